@@ -1,0 +1,50 @@
+// The PC's expansion bus: the only way from a program to a board.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace kaldran {
+
+using Port = std::uint16_t;
+
+// A physical address in the PC's first megabyte, where adapters show their memory windows.
+struct AdapterAddress {
+    std::uint32_t value = 0;
+
+    constexpr bool operator==(const AdapterAddress&) const = default;
+    constexpr AdapterAddress operator+(std::uint32_t bytes) const { return {value + bytes}; }
+};
+
+constexpr AdapterAddress segment_address(std::uint16_t segment, std::uint32_t offset = 0)
+{
+    return {segment * 16U + offset};
+}
+
+constexpr Port port_at(Port base, unsigned offset)
+{
+    return static_cast<Port>(base + offset);
+}
+
+// Every access is atomic and little-endian. What nothing answers reads as all ones and ignores writes.
+class Bus {
+public:
+    virtual ~Bus() = default;
+
+    virtual std::uint8_t in8(Port port) = 0;
+    virtual std::uint16_t in16(Port port) = 0;
+    virtual void out8(Port port, std::uint8_t value) = 0;
+    virtual void out16(Port port, std::uint16_t value) = 0;
+
+    virtual std::uint8_t read8(AdapterAddress address) = 0;
+    virtual std::uint16_t read16(AdapterAddress address) = 0;
+    virtual std::uint32_t read32(AdapterAddress address) = 0;
+    virtual void read_block(AdapterAddress address, std::span<std::uint8_t> bytes) = 0;
+
+    virtual void write8(AdapterAddress address, std::uint8_t value) = 0;
+    virtual void write16(AdapterAddress address, std::uint16_t value) = 0;
+    virtual void write32(AdapterAddress address, std::uint32_t value) = 0;
+    virtual void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) = 0;
+};
+
+} // namespace kaldran
