@@ -1,0 +1,42 @@
+// Keys as the BIOS reports them: the character in the low byte and the key's scan code in the high byte.
+#pragma once
+
+#include <cstdint>
+
+namespace kaldran {
+
+using KeyWord = std::uint16_t;
+
+constexpr KeyWord kEnterKeyWord = 0x1C0D;
+constexpr KeyWord kEscapeKeyWord = 0x011B;
+constexpr KeyWord kBackspaceKeyWord = 0x0E08;
+
+// The separate cursor block has this in place of a character.
+constexpr std::uint8_t kGreyKeyMark = 0xE0;
+
+constexpr std::uint8_t key_character(KeyWord key)
+{
+    return static_cast<std::uint8_t>(key);
+}
+
+constexpr std::uint8_t key_scan_code(KeyWord key)
+{
+    return static_cast<std::uint8_t>(key >> 8);
+}
+
+constexpr KeyWord make_key_word(unsigned scan_code, unsigned character = 0)
+{
+    return static_cast<KeyWord>(scan_code << 8 | character);
+}
+
+// The word that the standard keyboard service (function 00h) gives: a grey key reads like its twin on the keypad.
+constexpr KeyWord standard_key_word(KeyWord key)
+{
+    const bool grey = key_character(key) == kGreyKeyMark && key_scan_code(key) != 0;
+    return grey ? make_key_word(key_scan_code(key)) : key;
+}
+
+// The key that types `character` on a US keyboard, with Shift or Ctrl where it takes one.
+KeyWord key_word_of(std::uint8_t character);
+
+} // namespace kaldran

@@ -1,0 +1,41 @@
+// The BIOS keyboard buffer, filled from standard input. Keys and lines come from the one stream, so looking for a key
+// loses nothing that a later line read wants. When the input is not a terminal its bytes are the keys, LF as Enter.
+#pragma once
+
+#include "platform/key_words.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kaldran {
+
+// The oldest key, left in the buffer. It never waits, and is cheap enough to call for every record or bit.
+std::optional<KeyWord> bios_peek_key();
+
+// Waits for a key and removes it. Gives Enter at the end of the input, and when a deferred signal ends the wait.
+KeyWord bios_read_key();
+
+// Adds a key as the keyboard's interrupt would.
+void bios_push_key(KeyWord key);
+
+void bios_clear_keys();
+
+// True when the buffer is empty and no key can come any more.
+bool input_ended();
+
+// Sleeps until a key or a mouse event is pending, the input ends, a signal arrives or the time is over.
+void wait_for_input(std::chrono::milliseconds longest);
+
+// The next byte of standard input as a stream of lines. On a terminal a line is echoed and can be edited before its
+// first byte is given. Nothing at the end of the input, and when a deferred signal ends the wait.
+std::optional<std::uint8_t> read_input_byte();
+
+// The same up to the next line end, which is left out.
+std::optional<std::string> read_input_line();
+
+// Forgets all that is known of standard input; for a test that has put something else in its place.
+void reset_keyboard();
+
+} // namespace kaldran

@@ -1,0 +1,56 @@
+// A program's life: its arguments, its environment, the signals it cares about and the ways it ends.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kaldran {
+
+constexpr std::string_view kMaker = "Ostrel Systems Ltd";
+
+// The second line of a banner, without its line end.
+constexpr std::string_view kMakerLine = kMaker;
+
+// The words of the command line as they were typed, without the program's own name.
+using Arguments = std::vector<std::string>;
+
+// Ends the program with its text as one line on the error stream, and status 1.
+class FatalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What exit_program throws. Only run_program and tests catch it.
+struct ProgramExit {
+    int status;
+};
+
+// The whole of a main function: calls `program`, gives the terminal back and returns the low byte of its status.
+int run_program(int argc, char** argv, const std::function<int(const Arguments&)>& program);
+
+[[noreturn]] void exit_program(int status);
+
+// The running executable, and its folder with the closing separator.
+std::string program_path();
+std::string program_folder();
+
+std::optional<std::string> environment_value(std::string_view name);
+
+// From now on Ctrl-C is counted instead of ending the program, and ends a wait for input. The press that brings the
+// count to `limit` ends the program at once with `status`.
+void count_interrupts(int limit, int status);
+int interrupt_count();
+void clear_interrupt_count();
+
+void ignore_interrupts();
+
+// From now on SIGTERM and a hang-up only make termination_requested() true and end a wait for input, so that the
+// program can end in good order.
+void defer_termination();
+bool termination_requested();
+
+} // namespace kaldran
