@@ -1,0 +1,36 @@
+// Editing in place: the value of a field, or the text of a dialog's edit field.
+#pragma once
+
+#include "debugger/shell/ui/window.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kaldran::debugger {
+
+// Makes the field current, lets the user type a new value and assigns it to the field's subject; goes on in the
+// neighbouring field that the ending key leads to. Returns the last ending key, 0 when a mouse event ended it.
+std::uint16_t win_edit_field(TextWindow& window, FieldPosition position);
+
+// win_edit_field as a field's action.
+void win_edit_action(TextWindow& window, FieldPosition position, const InputEvent& event);
+
+struct TextEdit {
+    int row = 0; // in the window's interior
+    int column = 0;
+    int width = 0;
+    EditClass edit_class = EditClass::Text;
+    bool dialog_mode = false;
+    std::string text;
+    std::size_t prefix_length = 0; // the start of the text that cannot be edited
+    bool typed = false;            // result: the text is not just the prefix
+};
+
+// Returns the ending key (Esc for F9 too), which is consumed; 0 when a mouse event, left unconsumed, ended it.
+std::uint16_t win_edit_text(TextWindow& window, TextEdit& edit);
+
+std::size_t win_word_left(std::size_t position, std::string_view text);
+std::size_t win_word_right(std::size_t position, std::string_view text);
+
+} // namespace kaldran::debugger
