@@ -1,0 +1,36 @@
+// The host's own view of the target, and the connection to it.
+#pragma once
+
+#include "debugger/target/interface/target_interface.h"
+#include "hardware/address.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kaldran::debugger {
+
+struct HostTargetState {
+    bool connected = false;
+    bool running = false; // a run started in real-time mode is going on
+    // With TGT_ST_USER_HALT when the user ended the run, and TGT_ST_FREE while the target is let run free.
+    TargetStatus last_stop = 0;
+    WordAddress pc; // also the PC of the scope
+};
+
+HostTargetState& tgt_host();
+
+// The debugger was started with -r.
+bool tgt_real_time_mode();
+
+// Connects as the start-up options say. A failure is reported in the zoomed COMMAND window.
+[[nodiscard]] bool tgt_start_emulator();
+void tgt_init_failed(std::span<const std::string_view> lines, int code);
+
+// The target flags as the word of option -m (m0, m1, v30 or v31) changes them.
+std::uint32_t tgt_parse_m_option(std::string_view word, std::uint32_t flags);
+
+// A failure is on the target error stack.
+void tgt_reset_processor();
+
+} // namespace kaldran::debugger
