@@ -1,0 +1,39 @@
+// The scan emulation controller of a machine: its ports, and its hold on the processor.
+#pragma once
+
+#include "simulator/scan_controller_state.h"
+
+#include <cstdint>
+
+namespace kaldran::sim {
+
+struct Machine;
+
+// `offset` counts from the controller's base and passes is_scan_port.
+std::uint16_t scan_controller_read(Machine& machine, unsigned offset);
+void scan_controller_write(Machine& machine, unsigned offset, std::uint16_t value);
+
+// While this is true the processor gets its cycles from scan_controller_clock alone.
+constexpr bool scan_controller_holds_dsp(const ScanControllerState& scan)
+{
+    return scan.scan_state != kScanStateFree;
+}
+
+// True while the processor is held and no run is under way, so that time changes nothing.
+constexpr bool scan_controller_is_still(const ScanControllerState& scan)
+{
+    return scan_controller_holds_dsp(scan) && scan.clocking == 0;
+}
+
+// Lets a run under scan control go on for up to `cycles`.
+void scan_controller_clock(Machine& machine, std::uint64_t cycles);
+
+// For the board's reset, which ends scan control.
+constexpr void scan_controller_release(ScanControllerState& scan)
+{
+    scan.scan_state = kScanStateFree;
+    scan.clocking = 0;
+    scan.reset_armed = 0;
+}
+
+} // namespace kaldran::sim
