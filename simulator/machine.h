@@ -1,0 +1,57 @@
+// One board with its DSP and scan controller, and the ways to start and stop the DSP.
+#pragma once
+
+#include "simulator/machine_state.h"
+#include "simulator/models.h"
+#include "simulator/processor/processor.h"
+#include "simulator/scan_controller.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+namespace kaldran::sim {
+
+// The time since some fixed moment; never 0.
+using MachineClock = std::function<std::chrono::nanoseconds()>;
+
+// Where the DSP sees the DPRAM of a KALDRAN-30.
+constexpr WordAddress kDpramStart{0x804000};
+
+// A program's handle on a machine. All that lasts is in `state`.
+struct Machine {
+    Machine(const BoardChoice& choice, MachineState& machine_state, MachineClock machine_clock);
+
+    const BoardModel& model;
+    const Port io_base;
+    const Port emuctl_base;
+    const MachineClock clock;
+    MachineState& state;
+    Processor processor;
+};
+
+// The board's reset line. Asserting it also ends scan control; releasing it starts only a DSP that is in reset.
+void dsp_assert_reset(Machine& machine);
+void dsp_release_reset(Machine& machine);
+
+// Prepares the DSP for scan control. A board in reset is taken out of it, so that its CONTROL reads "run", and a stop
+// on a breakpoint word met while running free is ended.
+void dsp_take_over(Machine& machine);
+
+// False while an EMUCTL is switched to its external pod.
+inline bool dsp_on_scan_path(const Machine& machine)
+{
+    return !machine.state.host.external_pod;
+}
+
+// Whether the DSP is being clocked, by the board or by the scan controller.
+inline bool dsp_is_running(const Machine& machine)
+{
+    const MachineState& state = machine.state;
+    return !scan_controller_is_still(state.scan) && state.dsp_mode == DspMode::Released;
+}
+
+// Gives a running DSP that many cycles, unless the host has locked it out of the system bus.
+void dsp_advance(Machine& machine, std::uint64_t cycles);
+
+} // namespace kaldran::sim

@@ -1,0 +1,39 @@
+// A machine seen from the PC's bus. Every access also gives a running DSP its share of time.
+#pragma once
+
+#include "platform/bus.h"
+#include "simulator/machine.h"
+
+#include <array>
+
+namespace kaldran::sim {
+
+// It takes no lock: whoever shares the machine's state with other programs holds one around each access.
+class MachineBus final : public Bus {
+public:
+    explicit MachineBus(Machine& machine) : machine_(machine) {}
+
+    std::uint8_t in8(Port port) override;
+    std::uint16_t in16(Port port) override;
+    void out8(Port port, std::uint8_t value) override;
+    void out16(Port port, std::uint16_t value) override;
+
+    std::uint8_t read8(AdapterAddress address) override;
+    std::uint16_t read16(AdapterAddress address) override;
+    std::uint32_t read32(AdapterAddress address) override;
+    void read_block(AdapterAddress address, std::span<std::uint8_t> bytes) override;
+
+    void write8(AdapterAddress address, std::uint8_t value) override;
+    void write16(AdapterAddress address, std::uint16_t value) override;
+    void write32(AdapterAddress address, std::uint32_t value) override;
+    void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) override;
+
+private:
+    bool was_read_lately(AdapterAddress address);
+
+    Machine& machine_;
+    std::array<AdapterAddress, 4> recent_reads_{};
+    std::size_t oldest_read_ = 0;
+};
+
+} // namespace kaldran::sim
