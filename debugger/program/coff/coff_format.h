@@ -129,8 +129,10 @@ enum class StorageClass : std::uint8_t {
     BitField = 18,
     StaticLabel = 20,
     ExternalLabel = 21,
-    Block = 100,    // ".bb" and ".eb"
-    Function = 101, // ".bf" and ".ef"
+    PlacedData = 23,   // lies at its value, like an external
+    LastArgument = 27, // the last named one of a variable argument list
+    Block = 100,       // ".bb" and ".eb"
+    Function = 101,    // ".bf" and ".ef"
     EndOfStruct = 102,
     File = 103,
 };

@@ -1,6 +1,7 @@
 // The loaded object modules and the load driver.
 #pragma once
 
+#include "debugger/program/coff/coff_reader.h"
 #include "debugger/program/symbols/symbols.h"
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace kaldran::debugger {
 
@@ -19,11 +21,14 @@ constexpr int kMainModuleId = -1;
 struct ObjectModule {
     std::string path; // absolute
     int id = kMainModuleId;
+    CoffObject object;
     std::deque<SourceFile> files;
     // The three lists have the record read last in front.
     std::list<VariableSym> globals; // everything at file level but the statics of a source file
     std::list<FunctionSym> functions;
     std::list<TagSym> tags;
+    std::unordered_map<std::string, SourceFile*> files_by_name; // as the object file spells them
+    std::unordered_map<std::uint32_t, TagSym*> tags_by_index;   // merged definitions included
 };
 
 struct LoadRequest {

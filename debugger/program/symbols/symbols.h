@@ -26,13 +26,20 @@ struct VariableSym {
     std::uint32_t value = 0; // address, frame offset, register number, bit offset or constant, by storage class
     std::int16_t section = 0;
     CTypeWord type;
-    CoffStorageClass storage_class{};
+    StorageClass storage_class{};
     std::uint32_t size_bits = 0;
     std::vector<std::uint16_t> dimensions; // at most four, none of them 0
     const SourceFile* file = nullptr;
     std::uint32_t tag_index = 0;
     mutable TagSym* tag = nullptr;           // ask sym_tag_of
     const VariableSym* stack_copy = nullptr; // of a register parameter: the place where the caller passed it
+
+    // Its value is an offset from its function's frame pointer.
+    bool is_on_stack() const
+    {
+        return storage_class == StorageClass::Auto || storage_class == StorageClass::Argument ||
+               storage_class == StorageClass::LastArgument;
+    }
 };
 
 // A structure, union or enumeration tag.
@@ -90,6 +97,7 @@ struct FunctionSym {
     FunctionPin pin = std::make_shared<int>();
 
     bool holds(WordAddress address) const { return start <= address && address < end; }
+    bool has_source() const;
     bool has_namesakes() const { return namesake != this; }
     // The pseudo-function that covers an assembly source file.
     bool is_assembly() const { return name == "$ASM$"; }
@@ -101,7 +109,13 @@ struct SourceFile {
     std::list<VariableSym> statics;    // declared at file level
     std::vector<int> breakpoint_lines; // a line stands here once for each breakpoint in its code
     int first_column = 0;              // the leftmost column that the FILE window shows
-    long current_line = 0;             // the line that the source cache reads next
+    long current_line = 1;             // the line that the source cache reads next
+    ObjectModule* module = nullptr;    // none for a file that is no part of the program
 };
+
+inline bool FunctionSym::has_source() const
+{
+    return file && !file->not_found;
+}
 
 } // namespace kaldran::debugger

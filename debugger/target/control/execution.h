@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debugger/shell_calls/shell_calls.h"
-#include "debugger/target/interface/target_interface.h"
+#include "debugger/target/interface/target.h"
 
 #include <cstdint>
 #include <optional>

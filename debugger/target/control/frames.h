@@ -26,6 +26,9 @@ CallFrame reg_frame_start();
 // The frame of the caller of `function`, which is running in `frame`; nothing when the target cannot be read.
 std::optional<CallFrame> reg_frame_caller(const CallFrame& frame, const FunctionSym& function);
 
+// Whether the function's epilogue has already given AR3 back to the caller when the PC stands at `pc`.
+bool reg_frame_is_released(const FunctionSym& function, WordAddress pc);
+
 // Where a function called from the frame with this index has saved that frame's value of a register; nothing while
 // the register itself still holds it.
 std::optional<WordAddress> reg_saved_slot(RegisterRow row, std::size_t frame_index);

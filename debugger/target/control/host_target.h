@@ -1,7 +1,7 @@
 // The host's own view of the target, and the connection to it.
 #pragma once
 
-#include "debugger/target/interface/target_interface.h"
+#include "debugger/target/interface/target.h"
 #include "hardware/address.h"
 
 #include <cstdint>
@@ -20,6 +20,12 @@ struct HostTargetState {
 
 HostTargetState& tgt_host();
 
+// The one target of this debugger, for its error stack, the page helpers and tgt_disconnect.
+Target& tgt_target();
+
+// Names the bus on which tgt_start_emulator looks for the scan controller. It must outlive the connection.
+void tgt_attach_bus(Bus& bus);
+
 // The debugger was started with -r.
 bool tgt_real_time_mode();
 
@@ -27,8 +33,14 @@ bool tgt_real_time_mode();
 [[nodiscard]] bool tgt_start_emulator();
 void tgt_init_failed(std::span<const std::string_view> lines, int code);
 
+// Leaves no breakpoint's trap in DSP memory, also during a real-time run.
+void tgt_stop_emulator();
+
 // The target flags as the word of option -m (m0, m1, v30 or v31) changes them.
 std::uint32_t tgt_parse_m_option(std::string_view word, std::uint32_t flags);
+
+// A request that is not even sent while the target is not connected.
+[[nodiscard]] bool tgt_access(TargetCode code, TargetRequest request);
 
 // A failure is on the target error stack.
 void tgt_reset_processor();
