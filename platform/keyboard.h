@@ -2,6 +2,7 @@
 // loses nothing that a later line read wants. When the input is not a terminal its bytes are the keys, LF as Enter.
 #pragma once
 
+#include "platform/key_decoder.h"
 #include "platform/key_words.h"
 
 #include <chrono>
@@ -22,10 +23,13 @@ void bios_push_key(KeyWord key);
 
 void bios_clear_keys();
 
+// The oldest mouse report that the terminal has sent, removed from its queue. It never waits.
+std::optional<MouseReport> take_mouse_report();
+
 // True when the buffer is empty and no key can come any more.
 bool input_ended();
 
-// Sleeps until a key or a mouse event is pending, the input ends, a signal arrives or the time is over.
+// Sleeps until some input may be pending, a signal arrives or the time is over. It may return sooner.
 void wait_for_input(std::chrono::milliseconds longest);
 
 // The next byte of standard input as a stream of lines. On a terminal a line is echoed and can be edited before its
@@ -35,7 +39,7 @@ std::optional<std::uint8_t> read_input_byte();
 // The same up to the next line end, which is left out.
 std::optional<std::string> read_input_line();
 
-// Forgets all that is known of standard input; for a test that has put something else in its place.
+// Forgets all that is known of the standard streams; for a test that has put something else in their place.
 void reset_keyboard();
 
 } // namespace kaldran

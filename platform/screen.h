@@ -37,6 +37,8 @@ std::string displayable(std::string_view pc_text);
 struct CursorPosition {
     int column = 0;
     int row = 0;
+
+    bool operator==(const CursorPosition&) const = default;
 };
 
 CursorPosition bios_cursor_position();

@@ -17,10 +17,10 @@ struct TickTimer {
     std::uint32_t end = 0;
 };
 
-TickTimer tick_start_timer(double seconds);
+TickTimer tick_timer_start(double seconds);
 
 // Negative once the timer has expired.
-double tick_seconds_left(const TickTimer& timer);
+double tick_timer_left(const TickTimer& timer);
 
 // The same with the module's own timer.
 void tick_set_timeout(double seconds);

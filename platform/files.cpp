@@ -1,0 +1,270 @@
+#include "platform/files.h"
+
+#include "platform/file_names.h"
+#include "platform/format.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kaldran {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;
+constexpr mode_t kPermissionBits = 07777;
+constexpr int kMostLinksFollowed = 40;
+
+using FileStatus = struct stat;
+
+std::optional<FileStatus> status_of(const std::string& path)
+{
+    FileStatus status{};
+    return stat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
+}
+
+std::optional<File> open_host_file(const std::string& path, std::string_view mode)
+{
+    std::FILE* stream = std::fopen(path.c_str(), (std::string(mode) + 'e').c_str());
+    if (!stream)
+        return std::nullopt;
+    File file(stream);
+    if (FileStatus status{}; fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    return file;
+}
+
+// The file at the end of a chain of symbolic links, whether it exists or not.
+std::string link_target(std::filesystem::path path)
+{
+    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+        std::error_code not_a_link;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, not_a_link);
+        if (not_a_link)
+            break;
+        path = path.parent_path() / target;
+    }
+    return path;
+}
+
+std::string host_folder_of(const std::string& path)
+{
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+// Calls `claim` with hidden names beside `target` until one is free. Returns that name, or "" after a failure.
+template <typename Claim>
+std::string claim_draft_name(const std::string& target, Claim claim)
+{
+    for (unsigned attempt = 0;; ++attempt) {
+        std::string name = pc_format("%s.kaldran-%ld-%lu", host_folder_of(target), getpid(), attempt);
+        if (claim(name.c_str()))
+            return name;
+        if (errno != EEXIST)
+            return "";
+    }
+}
+
+std::string descriptor_path(int descriptor)
+{
+    return pc_format("/proc/self/fd/%ld", descriptor);
+}
+
+// A file without a name leaves nothing behind when the program is killed, but not every file system has them.
+int open_nameless_file(const std::string& target)
+{
+    const int descriptor = open((host_folder_of(target) + ".").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
+    if (descriptor < 0 || access(descriptor_path(descriptor).c_str(), F_OK) == 0)
+        return descriptor;
+    close(descriptor);
+    return -1;
+}
+
+void copy_owner_and_permissions(int descriptor, const FileStatus& old)
+{
+    // Only root may give a file away; anyone else keeps at least the group, if it is one of theirs.
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        std::ignore = fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    fchmod(descriptor, old.st_mode & kPermissionBits);
+}
+
+} // namespace
+
+std::optional<File> File::open(std::string_view name, std::string_view mode)
+{
+    const std::optional<std::string> path = host_path(name);
+    return path ? open_host_file(*path, mode) : std::nullopt;
+}
+
+std::uint64_t File::size()
+{
+    std::fflush(stream());
+    FileStatus status{};
+    return fstat(fileno(stream()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+}
+
+FileOffset File::position()
+{
+    return {static_cast<std::uint64_t>(std::max<off_t>(ftello(stream()), 0))};
+}
+
+bool File::seek(FileOffset offset)
+{
+    return fseeko(stream(), static_cast<off_t>(offset.value), SEEK_SET) == 0;
+}
+
+std::size_t File::read_some(std::span<std::uint8_t> bytes)
+{
+    return bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), stream());
+}
+
+std::optional<std::string> File::read_line(std::size_t limit)
+{
+    int next = std::getc(stream());
+    if (next == EOF)
+        return std::nullopt;
+
+    std::string line;
+    while (next != EOF && next != '\n') {
+        if (line.size() == limit && next != '\r') {
+            std::ungetc(next, stream());
+            break;
+        }
+        const int after = std::getc(stream());
+        if (next != '\r' || (after != '\n' && line.size() < limit))
+            line += static_cast<char>(next);
+        next = after;
+    }
+    return line;
+}
+
+bool File::write(ByteView bytes)
+{
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream()) == bytes.size();
+}
+
+bool File::flush()
+{
+    return std::fflush(stream()) == 0;
+}
+
+bool File::close()
+{
+    const bool intact = std::ferror(stream()) == 0;
+    return std::fclose(stream_.release()) == 0 && intact;
+}
+
+FileRewrite::FileRewrite(File file, std::string target, std::string draft)
+    : file_(std::move(file)), target_(std::move(target)), draft_(std::move(draft))
+{
+}
+
+FileRewrite::FileRewrite(FileRewrite&& other) noexcept
+    : file_(std::move(other.file_)), target_(std::move(other.target_)), draft_(std::exchange(other.draft_, {}))
+{
+}
+
+FileRewrite::~FileRewrite()
+{
+    const int reason = errno;
+    if (!draft_.empty())
+        unlink(draft_.c_str());
+    errno = reason;
+}
+
+std::optional<FileRewrite> FileRewrite::begin(std::string_view name)
+{
+    const std::optional<std::string> path = host_path(name);
+    if (!path)
+        return std::nullopt;
+
+    const std::optional<FileStatus> old = status_of(*path);
+    if (old && !S_ISREG(old->st_mode)) {
+        std::optional<File> device = open_host_file(*path, "wb");
+        return device ? std::optional(FileRewrite(std::move(*device), "", "")) : std::nullopt;
+    }
+    if (old ? access(path->c_str(), W_OK) != 0 : errno != ENOENT)
+        return std::nullopt;
+
+    std::string target = link_target(*path);
+    std::string draft;
+    int descriptor = open_nameless_file(target);
+    if (descriptor < 0) {
+        draft = claim_draft_name(target, [&](const char* candidate) {
+            descriptor = open(candidate, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, kNewFileMode);
+            return descriptor >= 0;
+        });
+    }
+    if (descriptor < 0)
+        return std::nullopt;
+    if (old)
+        copy_owner_and_permissions(descriptor, *old);
+
+    std::FILE* stream = fdopen(descriptor, "w+b");
+    FileRewrite rewrite(File(stream), std::move(target), std::move(draft));
+    if (!stream) {
+        close(descriptor);
+        return std::nullopt;
+    }
+    return rewrite;
+}
+
+bool FileRewrite::commit()
+{
+    if (target_.empty())
+        return file_.close();
+    if (!file_.flush())
+        return false;
+    if (draft_.empty()) {
+        const std::string nameless = descriptor_path(fileno(file_.stream()));
+        draft_ = claim_draft_name(target_, [&](const char* candidate) {
+            return linkat(AT_FDCWD, nameless.c_str(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
+        });
+    }
+    if (draft_.empty() || !file_.close() || std::rename(draft_.c_str(), target_.c_str()) != 0)
+        return false;
+    draft_.clear();
+    return true;
+}
+
+std::optional<Bytes> read_file(std::string_view name)
+{
+    std::optional<File> file = File::open(name);
+    if (!file)
+        return std::nullopt;
+    Bytes contents(file->size());
+    return file->read(contents) ? std::optional(std::move(contents)) : std::nullopt;
+}
+
+bool replace_file(std::string_view name, ByteView contents)
+{
+    std::optional<FileRewrite> rewrite = FileRewrite::begin(name);
+    return rewrite && rewrite->file().write(contents) && rewrite->commit();
+}
+
+bool file_exists(std::string_view name)
+{
+    const std::optional<std::string> path = host_path(name);
+    const std::optional<FileStatus> status = path ? status_of(*path) : std::nullopt;
+    return status && !S_ISDIR(status->st_mode);
+}
+
+bool remove_file(std::string_view name)
+{
+    const std::optional<std::string> path = host_path(name);
+    return path && unlink(path->c_str()) == 0;
+}
+
+bool rename_file(std::string_view from, std::string_view to)
+{
+    const std::optional<std::string> old_path = host_path(from);
+    const std::optional<std::string> new_path = host_path(to);
+    return old_path && new_path && std::rename(old_path->c_str(), new_path->c_str()) == 0;
+}
+
+} // namespace kaldran

@@ -1,0 +1,32 @@
+// Shows a screen of PC character cells on the terminal's alternate screen. Only the cells that changed are sent, at
+// most 60 times a second, whenever the program looks for input. A smaller terminal shows the top-left part. Nothing is
+// drawn when standard output is not a terminal.
+#pragma once
+
+#include "platform/screen.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace kaldran {
+
+struct ScreenImage {
+    // Row by row; the character in the low byte and the attribute in the high byte.
+    std::span<const std::uint16_t> cells;
+    int rows = 0;
+    int columns = 0;
+    std::optional<CursorPosition> cursor;
+};
+
+// From now on the terminal shows what `source` returns.
+void full_screen_open(ScreenImage (*source)());
+
+// Draws a frame if the terminal is out of date. When it is too soon for one, returns how long until it is due.
+std::optional<std::chrono::milliseconds> full_screen_refresh();
+
+// Shows the main screen, for line-by-line output, until the image next changes.
+void full_screen_step_aside();
+
+} // namespace kaldran

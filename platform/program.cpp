@@ -1,0 +1,140 @@
+#include "platform/program.h"
+
+#include "platform/file_names.h"
+#include "platform/screen.h"
+#include "platform/terminal.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace kaldran {
+namespace {
+
+constexpr int kStatusMask = 0xFF;
+
+struct Signals {
+    std::atomic<int> interrupts;
+    std::atomic<int> interrupt_limit;
+    std::atomic<int> status_at_limit;
+    std::atomic<bool> termination_requested;
+} signals;
+
+void on_interrupt(int /*number*/)
+{
+    if (++signals.interrupts < signals.interrupt_limit)
+        return;
+    terminal_release();
+    _exit(signals.status_at_limit & kStatusMask);
+}
+
+void on_termination(int /*number*/)
+{
+    signals.termination_requested = true;
+}
+
+// A program started with a standard stream closed would otherwise print into the first file that it opens.
+void occupy_standard_descriptors()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) < 0)
+            open("/dev/null", O_RDWR);
+    }
+}
+
+int report_fatal_error(std::string_view text)
+{
+    flush_output();
+    terminal_release();
+    print_error("%s\n", text);
+    return EXIT_FAILURE;
+}
+
+int status_of(const std::function<int(const Arguments&)>& program, const Arguments& arguments)
+{
+    try {
+        return program(arguments);
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const FatalError& error) {
+        return report_fatal_error(error.what());
+    } catch (const std::bad_alloc&) {
+        return report_fatal_error("out of memory");
+    }
+}
+
+} // namespace
+
+int run_program(int argc, char** argv, const std::function<int(const Arguments&)>& program)
+{
+    occupy_standard_descriptors();
+    // A file that grows beyond the user's limit is a write error like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const int status = status_of(program, Arguments(argv + std::min(argc, 1), argv + argc));
+    flush_output();
+    terminal_release();
+    return status & kStatusMask;
+}
+
+void exit_program(int status)
+{
+    throw ProgramExit{status};
+}
+
+std::string program_path()
+{
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+
+std::string program_folder()
+{
+    return std::string(folder_part(program_path()));
+}
+
+std::optional<std::string> environment_value(std::string_view name)
+{
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+void count_interrupts(int limit, int status)
+{
+    signals.interrupt_limit = limit;
+    signals.status_at_limit = status;
+    std::signal(SIGINT, on_interrupt);
+}
+
+int interrupt_count()
+{
+    return signals.interrupts;
+}
+
+void clear_interrupt_count()
+{
+    signals.interrupts = 0;
+}
+
+void ignore_interrupts()
+{
+    std::signal(SIGINT, SIG_IGN);
+}
+
+void defer_termination()
+{
+    std::signal(SIGTERM, on_termination);
+    std::signal(SIGHUP, on_termination);
+}
+
+bool termination_requested()
+{
+    return signals.termination_requested;
+}
+
+} // namespace kaldran
