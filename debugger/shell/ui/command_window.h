@@ -23,7 +23,7 @@ void cmd_set_title(std::string_view title);
 // While it is on, errors beep.
 void cmd_set_sound(bool on);
 
-// For want of memory: empties the lines that have scrolled out of view, unless a message is being added.
+// For want of memory: empties the lines that have scrolled out of view.
 void cmd_drop_hidden_lines();
 
 void cmd_log_write(std::string_view text);

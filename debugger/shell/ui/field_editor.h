@@ -3,7 +3,6 @@
 
 #include "debugger/shell/ui/window.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,7 @@ namespace kaldran::debugger {
 
 // Makes the field current, lets the user type a new value and assigns it to the field's subject; goes on in the
 // neighbouring field that the ending key leads to. Returns the last ending key, 0 when a mouse event ended it.
-std::uint16_t win_edit_field(TextWindow& window, FieldPosition position);
+Key win_edit_field(TextWindow& window, FieldPosition position);
 
 // win_edit_field as a field's action.
 void win_edit_action(TextWindow& window, FieldPosition position, const InputEvent& event);
@@ -23,12 +22,14 @@ struct TextEdit {
     EditClass edit_class = EditClass::Text;
     bool dialog_mode = false;
     std::string text;
-    std::size_t prefix_length = 0; // the start of the text that cannot be edited
-    bool typed = false;            // result: the text is not just the prefix
 };
 
+// Outside dialog mode the text ends up cut at the cursor, since what lies beyond is the rest of the old value.
 // Returns the ending key (Esc for F9 too), which is consumed; 0 when a mouse event, left unconsumed, ended it.
-std::uint16_t win_edit_text(TextWindow& window, TextEdit& edit);
+Key win_edit_text(TextWindow& window, TextEdit& edit);
+
+// Deletes the character at the cursor; at the end of the text, the last one.
+void win_delete_character(std::string& text, std::size_t& cursor);
 
 std::size_t win_word_left(std::size_t position, std::string_view text);
 std::size_t win_word_right(std::size_t position, std::string_view text);

@@ -4,7 +4,6 @@
 #include "debugger/shell/ui/events.h"
 #include "debugger/shell/ui/window_rect.h"
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,7 +27,7 @@ struct MenuItem {
 
 struct MenuBarEntry {
     std::string_view label;
-    std::uint16_t hot_key = 0; // a function key, or the upper-case letter that is typed with Alt
+    Key hot_key = 0; // a function key, or the upper-case letter that is typed with Alt
     Menu* pulldown = nullptr;
     void (*callback)(MenuBarEntry& entry) = nullptr; // the action, or called before the pull-down opens
     std::string_view command;
@@ -47,11 +46,11 @@ void menu_bar_draw_entry(const MenuBarEntry& entry);
 MenuBar menu_current_bar();
 
 // Whether an entry answers to the key or lies under the mouse; with run it is opened as well.
-bool menu_bar_key(MenuBar bar, std::uint16_t key, bool run);
+bool menu_bar_key(MenuBar bar, Key key, bool run);
 bool menu_bar_mouse(MenuBar bar, const InputEvent& event, bool run);
 void menu_bar_open(MenuBar bar, std::size_t index);
 
 // Runs a menu with its top-left cell there until it closes. Returns Left or Right when that key closed it, else 0.
-std::uint16_t menu_pulldown(Menu& items, int row, int column);
+Key menu_pulldown(Menu& items, int row, int column);
 
 } // namespace kaldran::debugger

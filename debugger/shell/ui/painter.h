@@ -2,10 +2,11 @@
 // of the drawing target. Nothing here writes outside the screen.
 #pragma once
 
+#include "debugger/shell/console/console.h"
 #include "debugger/shell/ui/colors.h"
 #include "debugger/shell/ui/window_rect.h"
 
-#include <cstdint>
+#include <chrono>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -51,7 +52,7 @@ public:
 // ---- Through the owner map; positions count from the target's interior ----
 
 // A colour that would be invisible on its own background gets the background of BLANKS.
-void scr_set_attr(std::uint8_t attribute);
+void scr_set_attr(Attribute attribute);
 void scr_set_color(ScreenElement element);
 void scr_goto(int row, int column);
 void scr_set_caret(int row, int column);
@@ -62,9 +63,21 @@ void scr_put_char_n(char character, int count);
 // Cut, or padded with blanks, to the width.
 void scr_put_padded(std::string_view text, int width);
 void scr_clear_to_eol();
-void scr_clear_window(std::uint8_t attribute);
+void scr_clear_window(Attribute attribute);
 
-void scr_draw_frame(std::uint8_t attribute, TextWindow& window, int border_set);
+// The target's frame cells in place of its interior, for a scope; positions then count from the frame's corner.
+class FrameTarget {
+public:
+    explicit FrameTarget(TextWindow& window);
+    ~FrameTarget();
+    FrameTarget(const FrameTarget&) = delete;
+    FrameTarget& operator=(const FrameTarget&) = delete;
+
+private:
+    DrawingTarget target_;
+};
+
+void scr_draw_frame(Attribute attribute, TextWindow& window, int border_set);
 bool scr_has_scroll_arrows(const TextWindow& window);
 
 // The rows of the two scroll arrows on the screen.
@@ -76,21 +89,23 @@ void scr_paint_background(const WindowRect& rect);
 
 // ---- Straight onto the screen ----
 
-void scr_put_text(int row, int column, std::uint8_t attribute, std::string_view text);
-void scr_draw_box(std::uint8_t attribute, int border_set, const WindowRect& rect);
+void scr_put_text(int row, int column, Attribute attribute, std::string_view text);
+void scr_draw_box(Attribute attribute, int border_set, const WindowRect& rect);
 
-// Row by row, the character in the low byte and the attribute in the high one.
-using ScreenCells = std::vector<std::uint16_t>;
-ScreenCells scr_get_cells(const WindowRect& rect);
-void scr_put_cells(const WindowRect& rect, std::span<const std::uint16_t> cells);
+// Row by row.
+std::vector<Cell> scr_get_cells(const WindowRect& rect);
+void scr_put_cells(const WindowRect& rect, std::span<const Cell> cells);
 
 // Puts back what lay under a box outline, from the cells of the whole screen.
-void scr_restore_box(std::span<const std::uint16_t> screen, const WindowRect& rect);
+void scr_restore_box(const SavedScreen& screen, const WindowRect& rect);
+
+// Leaves what has been drawn on the screen for a moment.
+void scr_pause(std::chrono::milliseconds time);
 
 // ---- The screen's size ----
 
-// The smallest screen that holds each window of the current display mode, as a rect at 0, 0.
-WindowRect scr_needed_size();
+// The smallest screen that holds each window of the current display mode.
+ScreenSize scr_needed_size();
 
 // Lays everything out again for the console's present size.
 void scr_relayout();

@@ -31,12 +31,12 @@ void win_draw_line(TextWindow& window, int line);
 void win_draw_frame(TextWindow& window, bool active);
 
 // Null when there is none.
+TextField* win_field_at(TextWindow& window, FieldPosition position);
 TextField* win_current_field(TextWindow& window);
 void win_set_current(TextWindow& window, FieldPosition position);
 bool win_field_fits(const TextWindow& window, const TextField& field);
 
-// After the lines have changed: brings the current line into range, and makes its field nearest to the former one
-// current.
+// After the lines have changed: brings the current line and field into range.
 void win_keep_cursor(TextWindow& window);
 
 // Makes the field of the current line current that lies most nearly under these value columns.
@@ -48,6 +48,9 @@ enum class Direction { Up, Down, Left, Right };
 // Moves by lines or fields, scrolling and drawing as needed. The handler of a WIN_F_VIRTUAL window only has to
 // exchange the lines: the field is picked here.
 void win_move_cursor(TextWindow& window, Direction direction, int count = 1);
+
+// Brings the screen into step after the lines in view have moved up by that many rows (down, when negative).
+void win_show_shift(TextWindow& window, int rows);
 
 // Scrolls a WIN_F_VIRTUAL window one row Up or Down, leaving the cursor where it is on the screen.
 void win_scroll_virtual(TextWindow& window, Direction direction);

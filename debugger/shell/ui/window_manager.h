@@ -59,6 +59,7 @@ void win_set_flags_tree(TextWindow& window, WindowFlags flags, bool recursive);
 
 // Moves the rect into the desktop, and shrinks it when it is larger.
 void win_clip_rect(WindowRect& rect);
+void win_clip_layout(WindowLayout& layout);
 void win_clip_all();
 
 // After windows have moved: rebuilds the owner map, draws every shown window and paints the desktop between them.
