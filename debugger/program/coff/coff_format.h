@@ -11,8 +11,8 @@
 
 namespace kaldran::debugger {
 
-// Counts bytes from the start of the file.
-using FileOffset = Address<struct FileOffsetKind>;
+// Counts bytes from the start of the file, in the 32 bits that a record has for it.
+using CoffOffset = Address<struct CoffOffsetKind>;
 
 enum class CoffVersion : std::uint8_t { Coff0, Coff1, Coff2 };
 
@@ -66,7 +66,7 @@ struct CoffFileHeader {
     std::uint16_t version_word = kCoff2VersionWord;
     std::uint16_t section_count = 0;
     std::uint32_t time_stamp = 0;
-    FileOffset symbol_offset;
+    CoffOffset symbol_offset;
     std::uint32_t symbol_count = 0; // auxiliary entries included
     std::uint16_t opt_header_size = 0;
     std::uint16_t flags = 0;
@@ -101,9 +101,9 @@ struct CoffSectionHeader {
     WordAddress run_address;  // the physical address
     WordAddress load_address; // the virtual address, where every loader puts the data
     std::uint32_t size = 0;
-    FileOffset data_offset; // 0: no raw data
-    FileOffset relocation_offset;
-    FileOffset line_offset;
+    CoffOffset data_offset; // 0: no raw data
+    CoffOffset relocation_offset;
+    CoffOffset line_offset;
     std::uint32_t relocation_count = 0;
     std::uint32_t line_count = 0;
     std::uint32_t flags = 0;
@@ -162,7 +162,7 @@ struct CoffAux {
     std::uint32_t tag_index = 0;               // typed symbols, functions, end of structure
     std::uint32_t size = 0;                    // in bits; a function's in words
     std::array<std::uint16_t, 4> dimensions{}; // typed symbols
-    FileOffset line_offset;                    // functions
+    CoffOffset line_offset;                    // functions
     std::uint32_t next = 0;                    // functions, tags, ".bf", ".bb": the index after the closing symbol
     std::uint32_t save_mask = 0;               // ".bf": the registers that the function saves
     std::uint32_t frame_size = 0;              // ".bf"

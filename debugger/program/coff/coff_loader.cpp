@@ -57,7 +57,7 @@ bool is_cinit(const CoffSectionHeader& section)
 
 bool has_raw_data(const CoffSectionHeader& section)
 {
-    return section.data_offset != FileOffset();
+    return section.data_offset != CoffOffset();
 }
 
 bool is_loadable(const CoffSectionHeader& section, const CoffHooks& hooks)

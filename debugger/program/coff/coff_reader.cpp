@@ -165,7 +165,7 @@ std::optional<CoffEntry> coff_read_symbol(const CoffObject& object, std::uint32_
     return CoffEntry{std::move(*symbol), std::move(*aux), next};
 }
 
-std::optional<std::vector<LineEntry>> coff_read_lines(const CoffObject& object, FileOffset offset, std::uint32_t count)
+std::optional<std::vector<LineEntry>> coff_read_lines(const CoffObject& object, CoffOffset offset, std::uint32_t count)
 {
     std::vector<LineEntry> lines;
     while (lines.size() < count) {

@@ -87,6 +87,6 @@ struct CoffEntry {
 std::optional<CoffEntry> coff_read_symbol(const CoffObject& object, std::uint32_t index);
 
 // None when the entries do not all lie inside the file.
-std::optional<std::vector<LineEntry>> coff_read_lines(const CoffObject& object, FileOffset offset, std::uint32_t count);
+std::optional<std::vector<LineEntry>> coff_read_lines(const CoffObject& object, CoffOffset offset, std::uint32_t count);
 
 } // namespace kaldran::debugger

@@ -32,7 +32,7 @@ std::string place_long_names(CoffOutput& output)
     return strings;
 }
 
-FileOffset place_raw_data(CoffOutput& output, FileOffset offset)
+CoffOffset place_raw_data(CoffOutput& output, CoffOffset offset)
 {
     for (CoffOutputSection& section : output.sections) {
         if (section.header.flags & kCoffSectionBss) {
@@ -47,13 +47,13 @@ FileOffset place_raw_data(CoffOutput& output, FileOffset offset)
 }
 
 // By the index of a function's symbol.
-using LineOffsets = std::map<std::uint32_t, FileOffset>;
+using LineOffsets = std::map<std::uint32_t, CoffOffset>;
 
-FileOffset place_lines(CoffOutput& output, FileOffset offset, LineOffsets& functions)
+CoffOffset place_lines(CoffOutput& output, CoffOffset offset, LineOffsets& functions)
 {
     for (CoffOutputSection& section : output.sections) {
         section.header.line_count = count_of(section.lines);
-        section.header.line_offset = section.lines.empty() ? FileOffset() : offset;
+        section.header.line_offset = section.lines.empty() ? CoffOffset() : offset;
         for (const LineEntry& entry : section.lines) {
             if (entry.line == 0)
                 functions[entry.address.value] = offset;
@@ -63,7 +63,7 @@ FileOffset place_lines(CoffOutput& output, FileOffset offset, LineOffsets& funct
     return offset;
 }
 
-void place_symbols(CoffOutput& output, FileOffset offset, const LineOffsets& functions)
+void place_symbols(CoffOutput& output, CoffOffset offset, const LineOffsets& functions)
 {
     std::uint32_t index = 0;
     for (CoffOutputSymbol& entry : output.symbols) {
@@ -73,7 +73,7 @@ void place_symbols(CoffOutput& output, FileOffset offset, const LineOffsets& fun
         index += 1U + entry.symbol.aux_count;
     }
     output.header.symbol_count = index;
-    output.header.symbol_offset = index != 0 ? offset : FileOffset();
+    output.header.symbol_offset = index != 0 ? offset : CoffOffset();
 }
 
 void lay_out(CoffOutput& output)
@@ -83,11 +83,11 @@ void lay_out(CoffOutput& output)
     header.section_count = static_cast<std::uint16_t>(output.sections.size());
     header.opt_header_size = output.opt_header ? kCoffOptHeaderSize : 0;
 
-    const FileOffset data(output.layout.file_header_size() + header.opt_header_size +
+    const CoffOffset data(output.layout.file_header_size() + header.opt_header_size +
                           header.section_count * output.layout.section_header_size());
-    const FileOffset lines = place_raw_data(output, data);
+    const CoffOffset lines = place_raw_data(output, data);
     LineOffsets functions;
-    const FileOffset symbols = place_lines(output, lines, functions);
+    const CoffOffset symbols = place_lines(output, lines, functions);
     place_symbols(output, symbols, functions);
 }
 

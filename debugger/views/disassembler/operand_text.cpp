@@ -1,0 +1,125 @@
+#include "debugger/views/disassembler/operand_text.h"
+
+#include "debugger/program/expr/float/dsp_float.h"
+#include "platform/format.h"
+
+namespace kaldran::debugger {
+namespace {
+
+// clang-format off
+constexpr std::array<std::string_view, kIndirectBitReversed + 1> DasmIndirectModes = {
+    "*+AR%d(%d)",   "*-AR%d(%d)",   "*++AR%d(%d)",    "*--AR%d(%d)",
+    "*AR%d++(%d)",  "*AR%d--(%d)",  "*AR%d++(%d)%%",  "*AR%d--(%d)%%",
+    "*+AR%d(IR0)",  "*-AR%d(IR0)",  "*++AR%d(IR0)",   "*--AR%d(IR0)",
+    "*AR%d++(IR0)", "*AR%d--(IR0)", "*AR%d++(IR0)%%", "*AR%d--(IR0)%%",
+    "*+AR%d(IR1)",  "*-AR%d(IR1)",  "*++AR%d(IR1)",   "*--AR%d(IR1)",
+    "*AR%d++(IR1)", "*AR%d--(IR1)", "*AR%d++(IR1)%%", "*AR%d--(IR1)%%",
+    "*AR%d",        "*AR%d++(IR0)B",
+};
+// clang-format on
+
+std::string dasm_disp_text(const DasmInstruction& insn, IndirectOperand operand)
+{
+    const int magnitude = static_cast<int>(operand.displacement);
+    const int offset = operand.mode == kIndirectSubtract ? -magnitude : magnitude;
+    if (kRegAr0 + operand.auxiliary == kRegAr3)
+        if (const auto local = insn.program.local_at_offset(insn.address, offset))
+            return "@" + *local;
+    return pc_format(DasmIndirectModes[offset < 0 ? kIndirectSubtract : kIndirectAdd], operand.auxiliary, magnitude);
+}
+
+std::string direct_text(const DasmInstruction& insn)
+{
+    const WordAddress address(insn.program.data_page() << 16 | insn.word.low_half());
+    const auto variable = insn.program.data_at(address);
+    if (!variable)
+        return pc_format("@0%lxH", address);
+    if (variable->start == address)
+        return "@" + variable->name;
+    return pc_format("@%s+%ld", variable->name, address - variable->start);
+}
+
+} // namespace
+
+std::string dasm_put_reg(unsigned code)
+{
+    return std::string(DasmRegNames[code]);
+}
+
+std::string dasm_put_indirect(const DasmInstruction& insn, IndirectOperand operand)
+{
+    if (operand.mode == kIndirectAdd || operand.mode == kIndirectSubtract)
+        return dasm_disp_text(insn, operand);
+    return pc_format(DasmIndirectModes[operand.mode], operand.auxiliary, operand.displacement);
+}
+
+std::string dasm_put_operand(const DasmInstruction& insn)
+{
+    switch (insn.word.operand_mode()) {
+    case OperandMode::Register:
+        return dasm_put_reg(insn.word.operand_register());
+    case OperandMode::Direct:
+        return direct_text(insn);
+    case OperandMode::Indirect:
+        return dasm_put_indirect(insn, insn.word.indirect());
+    case OperandMode::Immediate:
+        break;
+    }
+    return pc_format("%d", insn.word.immediate());
+}
+
+std::string dasm_put_float_operand(const DasmInstruction& insn)
+{
+    if (insn.word.operand_mode() == OperandMode::Immediate)
+        return dspf_format("%1.2f", dspf_from_short(insn.word.low_half()));
+    return dasm_put_operand(insn);
+}
+
+std::string dasm_put_3op(const DasmInstruction& insn)
+{
+    const InstructionWord word = insn.word;
+    return pc_format("%s,%s",
+                     word.low_source_is_indirect() ? dasm_put_indirect(insn, word.low_indirect())
+                                                   : dasm_put_reg(word.low_register()),
+                     word.high_source_is_indirect() ? dasm_put_indirect(insn, word.high_indirect())
+                                                    : dasm_put_reg(word.high_register()));
+}
+
+std::string dasm_put_target(const DasmInstruction& insn, bool delayed)
+{
+    if (insn.word.is_relative())
+        return dasm_put_address(insn.word.relative_target(insn.address, delayed), insn.program);
+    return dasm_put_reg(insn.word.operand_register());
+}
+
+std::string dasm_put_address(WordAddress address, const DasmProgram& program)
+{
+    return dasm_addr_text(address, true, program).value_or("");
+}
+
+DasmParallelOperands dasm_par_operands(const DasmInstruction& insn)
+{
+    return {
+        .a = dasm_put_reg(insn.word.parallel_register_a()),
+        .b = dasm_put_reg(insn.word.parallel_register_b()),
+        .c = dasm_put_reg(insn.word.parallel_register_c()),
+        .high = dasm_put_indirect(insn, insn.word.high_indirect()),
+        .low = dasm_put_indirect(insn, insn.word.low_indirect()),
+    };
+}
+
+std::optional<std::string> dasm_addr_text(WordAddress address, bool with_number, const DasmProgram& program)
+{
+    const auto function = program.function_at(address);
+    if (function && function->start == address)
+        return function->name;
+    if (auto label = program.label_at(address))
+        return function ? function->name + "." + *label : std::move(*label);
+    if (!with_number)
+        return std::nullopt;
+
+    const std::string number = pc_format("0%06lxH", address.value & kAddressMask);
+    return function ? pc_format("%s+%ld (%s)", function->name, address - function->start, number) : number;
+}
+
+} // namespace kaldran::debugger
