@@ -15,8 +15,21 @@ namespace kaldran::sim {
 // The time since some fixed moment; never 0.
 using MachineClock = std::function<std::chrono::nanoseconds()>;
 
+// What the host reads where nothing answers.
+constexpr std::uint8_t kFloatingBus = 0xFF;
+
 // Where the DSP sees the DPRAM of a KALDRAN-30.
 constexpr WordAddress kDpramStart{0x804000};
+
+// The DSP's address of one of the DPRAM's fixed words.
+constexpr WordAddress dpram_address(const K30Revision& revision, WordAddress fixed_word)
+{
+    return kDpramStart + revision.dpram_word(fixed_word).value;
+}
+
+// The bits of IF through which the host interrupts the DSP.
+constexpr std::uint32_t kIfDpramRequest = 1U << 2;
+constexpr std::uint32_t kIfHostRequest = 1U << 3;
 
 // A program's handle on a machine. All that lasts is in `state`.
 struct Machine {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/bus.h"
+#include "simulator/dsp_time.h"
 #include "simulator/machine.h"
 
 #include <array>
@@ -29,7 +30,13 @@ public:
     void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) override;
 
 private:
-    bool was_read_lately(AdapterAddress address);
+    template <typename Value>
+    Value read(AdapterAddress address);
+
+    template <typename Value>
+    void write(AdapterAddress address, Value value);
+
+    HostActivity activity_of_read(AdapterAddress address);
 
     Machine& machine_;
     std::array<AdapterAddress, 4> recent_reads_{};

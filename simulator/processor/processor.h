@@ -9,8 +9,6 @@
 
 namespace kaldran::sim {
 
-struct Core;
-
 struct RunResult {
     std::uint64_t cycles = 0;
     bool trapped = false; // it met the breakpoint word: IDL is kIdlTrapped, and PC one past the word
@@ -34,8 +32,7 @@ public:
     // that comes next is taken at once. Wakes a processor that waits in IDLE.
     RunResult step();
 
-    // Executes a word that was not fetched from memory. PC, the cycle count, a repeat and a pending branch stay as
-    // they are.
+    // Executes a word that was not fetched from memory. PC, a repeat and a pending branch do not move on.
     void execute(std::uint32_t word);
 
     // True while only an interrupt or the host can change anything: in IDLE, or on a branch to itself.
@@ -45,7 +42,8 @@ public:
     void recover();
 
 private:
-    std::unique_ptr<Core> core_;
+    class Sequencer;
+    std::unique_ptr<Sequencer> sequencer_;
 };
 
 } // namespace kaldran::sim

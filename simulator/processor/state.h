@@ -49,7 +49,6 @@ struct ProcessorSignals {
 struct ProcessorState {
     std::array<std::uint32_t, 32> registers; // by RegisterCode, PC included; as many as a register field can name
     std::array<std::int8_t, 8> exponents;    // E0-E7
-    std::uint64_t cycles;                    // executed or waited since power-on
 
     // Only the scan path shows these.
     std::uint32_t idl;
@@ -62,6 +61,7 @@ struct ProcessorState {
     DelayedBranch delayed;
     StoredFlag repeating_single; // the repeat in progress is an RPTS
     StoredFlag idle;
+    std::uint32_t idle_pc; // moving PC away from here ends the wait
     ProcessorSignals signals;
 };
 

@@ -1,0 +1,147 @@
+#include "simulator/attach.h"
+
+#include "platform/format.h"
+#include "platform/program.h"
+#include "simulator/machine_bus.h"
+#include "simulator/state_file.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace kaldran::sim {
+namespace {
+
+constexpr std::string_view kNoBoard = "none";
+
+// A variable that is empty counts as not set.
+std::optional<std::string> setting(std::string_view name)
+{
+    std::optional<std::string> value = environment_value(name);
+    return value && !value->empty() ? value : std::nullopt;
+}
+
+std::string state_folder()
+{
+    if (const std::optional<std::string> folder = setting("KALDRAN_STATE"))
+        return *folder;
+    if (const std::optional<std::string> folder = setting("XDG_STATE_HOME"))
+        return *folder + "/kaldran";
+    if (const std::optional<std::string> home = setting("HOME"))
+        return *home + "/.local/state/kaldran";
+    throw FatalError("there is no folder for the machine file: set KALDRAN_STATE or HOME");
+}
+
+std::string board_syntax()
+{
+    std::string names;
+    for (const BoardModel& model : board_models())
+        names += pc_format(names.empty() ? "%s" : ", %s", model.name);
+    return pc_format("KALDRAN_BOARD must be %s or MODEL[@IO[,EMU]], with hexadecimal bases and one of the models %s",
+                     kNoBoard, names);
+}
+
+std::chrono::nanoseconds steady_time()
+{
+    return std::chrono::steady_clock::now().time_since_epoch();
+}
+
+class EmptyBus final : public Bus {
+public:
+    std::uint8_t in8(Port) override { return kFloatingBus; }
+    std::uint16_t in16(Port) override { return UINT16_MAX; }
+    void out8(Port, std::uint8_t) override {}
+    void out16(Port, std::uint16_t) override {}
+
+    std::uint8_t read8(AdapterAddress) override { return kFloatingBus; }
+    std::uint16_t read16(AdapterAddress) override { return UINT16_MAX; }
+    std::uint32_t read32(AdapterAddress) override { return UINT32_MAX; }
+    void read_block(AdapterAddress, std::span<std::uint8_t> bytes) override { std::ranges::fill(bytes, kFloatingBus); }
+
+    void write8(AdapterAddress, std::uint8_t) override {}
+    void write16(AdapterAddress, std::uint16_t) override {}
+    void write32(AdapterAddress, std::uint32_t) override {}
+    void write_block(AdapterAddress, std::span<const std::uint8_t>) override {}
+};
+
+struct SharedMachine {
+    SharedMachine(const BoardChoice& choice, const std::string& folder)
+        : file(pc_format("%s/%s@%x.machine", folder, choice.model->name, choice.io_base)),
+          machine(choice, file.state(), steady_time), bus(machine)
+    {
+    }
+
+    StateFile file;
+    Machine machine;
+    MachineBus bus;
+};
+
+// The machine's bus, held against other programs for as long as this exists.
+class Held {
+public:
+    explicit Held(SharedMachine& shared) : shared_(shared)
+    {
+        if (shared_.file.lock()) [[unlikely]]
+            shared_.machine.processor.recover();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() { shared_.file.unlock(); }
+
+    MachineBus* operator->() const { return &shared_.bus; }
+
+private:
+    SharedMachine& shared_;
+};
+
+class SharedBus final : public Bus {
+public:
+    explicit SharedBus(const BoardChoice& choice) : choice_(choice) {}
+
+    std::uint8_t in8(Port port) override { return held()->in8(port); }
+    std::uint16_t in16(Port port) override { return held()->in16(port); }
+    void out8(Port port, std::uint8_t value) override { held()->out8(port, value); }
+    void out16(Port port, std::uint16_t value) override { held()->out16(port, value); }
+
+    std::uint8_t read8(AdapterAddress address) override { return held()->read8(address); }
+    std::uint16_t read16(AdapterAddress address) override { return held()->read16(address); }
+    std::uint32_t read32(AdapterAddress address) override { return held()->read32(address); }
+    void read_block(AdapterAddress from, std::span<std::uint8_t> bytes) override { held()->read_block(from, bytes); }
+
+    void write8(AdapterAddress address, std::uint8_t value) override { held()->write8(address, value); }
+    void write16(AdapterAddress address, std::uint16_t value) override { held()->write16(address, value); }
+    void write32(AdapterAddress address, std::uint32_t value) override { held()->write32(address, value); }
+    void write_block(AdapterAddress to, std::span<const std::uint8_t> bytes) override
+    {
+        held()->write_block(to, bytes);
+    }
+
+private:
+    [[gnu::noinline]] void open() { shared_.emplace(choice_, state_folder()); }
+
+    Held held()
+    {
+        if (!shared_) [[unlikely]]
+            open();
+        return Held(*shared_);
+    }
+
+    BoardChoice choice_;
+    std::optional<SharedMachine> shared_;
+};
+
+} // namespace
+
+std::unique_ptr<Bus> attach_machine(std::string_view default_model)
+{
+    const std::string board = setting("KALDRAN_BOARD").value_or(std::string(default_model));
+    if (board == kNoBoard)
+        return std::make_unique<EmptyBus>();
+    const std::optional<BoardChoice> choice = parse_board_choice(board);
+    if (!choice)
+        throw FatalError(board_syntax());
+    return std::make_unique<SharedBus>(*choice);
+}
+
+} // namespace kaldran::sim

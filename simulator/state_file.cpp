@@ -1,0 +1,198 @@
+#include "simulator/state_file.h"
+
+#include "platform/program.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kaldran::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FileHeader {
+    std::array<char, 12> marker;
+    std::uint32_t version;
+
+    bool operator==(const FileHeader&) const = default;
+};
+
+constexpr FileHeader kHeader = {{"KALDRAN SIM"}, kMachineStateVersion};
+
+constexpr mode_t kFolderMode = 0700;
+
+// A waiting program yields this often, which outlasts any ordinary access, before it begins to sleep.
+constexpr unsigned kYields = 400;
+constexpr std::chrono::microseconds kNap = 100us;
+
+// A holder that has not finished one access in this time has been suspended, and must not hang every other program.
+constexpr unsigned kNapsForSuspended = 3s / kNap;
+
+std::string system_error_text()
+{
+    return std::strerror(errno);
+}
+
+// A folder that cannot be made shows when the file in it is.
+void make_folders_of(const std::string& path)
+{
+    for (std::size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1))
+        ::mkdir(path.substr(0, end).c_str(), kFolderMode);
+}
+
+[[nodiscard]] bool set_seat_lock(int descriptor, std::uint32_t seat, short type)
+{
+    struct flock record {};
+    record.l_type = type;
+    record.l_whence = SEEK_SET;
+    record.l_start = seat;
+    record.l_len = 1;
+    return ::fcntl(descriptor, F_OFD_SETLK, &record) == 0;
+}
+
+} // namespace
+
+struct StateFile::Contents {
+    FileHeader header;
+    MachineLock lock;
+    MachineState state;
+};
+
+StateFile::StateFile(std::string path) : path_(std::move(path))
+{
+    try {
+        open();
+        take_seat();
+    } catch (const FatalError&) {
+        close();
+        throw;
+    }
+}
+
+StateFile::~StateFile()
+{
+    close();
+}
+
+MachineState& StateFile::state() const
+{
+    return contents_->state;
+}
+
+void StateFile::open()
+{
+    if (::access(path_.c_str(), F_OK) != 0)
+        create();
+    descriptor_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0)
+        fail(system_error_text());
+
+    FileHeader header{};
+    if (status.st_size != sizeof(Contents) || ::pread(descriptor_, &header, sizeof header, 0) != sizeof header ||
+        header != kHeader)
+        fail("it is damaged or of another version; delete it to power the board on afresh");
+
+    void* mapping = ::mmap(nullptr, sizeof(Contents), PROT_READ | PROT_WRITE, MAP_SHARED, descriptor_, 0);
+    if (mapping == MAP_FAILED)
+        fail(system_error_text());
+    contents_ = static_cast<Contents*>(mapping);
+    lock_ = &contents_->lock;
+
+    // Most of the file is a hole, and reading ahead in it would take longer than a short program does.
+    ::madvise(mapping, sizeof(Contents), MADV_RANDOM);
+}
+
+// The file gets its name only once it is whole, and never replaces one that another program has just made.
+void StateFile::create() const
+{
+    make_folders_of(path_);
+    std::string draft = path_ + ".XXXXXX";
+    const int descriptor = ::mkostemp(draft.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        fail(system_error_text());
+    const bool made = ::write(descriptor, &kHeader, sizeof kHeader) == sizeof kHeader &&
+                      ::ftruncate(descriptor, sizeof(Contents)) == 0 &&
+                      (::link(draft.c_str(), path_.c_str()) == 0 || errno == EEXIST ||
+                       ::renameat2(AT_FDCWD, draft.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) == 0);
+    const std::string reason = system_error_text();
+    ::unlink(draft.c_str());
+    ::close(descriptor);
+    if (!made)
+        fail(reason);
+}
+
+// A seat that still holds the lock belonged to a killed program. It is left for lock_slowly to find empty.
+void StateFile::take_seat()
+{
+    for (seat_ = 1;; ++seat_) {
+        if (!set_seat_lock(descriptor_, seat_, F_WRLCK)) {
+            if (errno != EAGAIN && errno != EACCES)
+                fail(system_error_text());
+        } else if (lock_->holder.load() != seat_ || !set_seat_lock(descriptor_, seat_, F_UNLCK)) {
+            return;
+        }
+    }
+}
+
+void StateFile::close()
+{
+    if (contents_)
+        ::munmap(contents_, sizeof(Contents));
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
+}
+
+void StateFile::fail(const std::string& reason) const
+{
+    throw FatalError("cannot use the machine file " + path_ + ": " + reason);
+}
+
+// Sitting in the holder's seat proves that the holder is gone, and keeps a new program out of it meanwhile.
+bool StateFile::take_lock_from_dead(std::uint32_t holder)
+{
+    if (holder == seat_)
+        return true;
+    if (!set_seat_lock(descriptor_, holder, F_WRLCK))
+        return false;
+    const bool taken = take_lock_from(holder);
+    static_cast<void>(set_seat_lock(descriptor_, holder, F_UNLCK));
+    return taken;
+}
+
+bool StateFile::lock_slowly()
+{
+    // A program that polls would take the lock back before a waiting one saw it free.
+    for (unsigned yields = 0; yields < kYields && lock_->wanted.load() != 0 && lock_->holder.load() == 0; ++yields)
+        std::this_thread::yield();
+
+    bool abandoned = false;
+    std::uint32_t turn = lock_->turns.load();
+    for (unsigned tries = 0; !abandoned && !take_lock_from(0); ++tries) {
+        lock_->wanted.store(1);
+        const std::uint32_t holder = lock_->holder.load();
+        if (const std::uint32_t turns = lock_->turns.load(); turns != turn) {
+            turn = turns;
+            tries = 0;
+        } else if (tries < kYields) {
+            std::this_thread::yield();
+        } else if (holder != 0) {
+            abandoned = take_lock_from_dead(holder) || (tries > kNapsForSuspended && take_lock_from(holder));
+            std::this_thread::sleep_for(kNap);
+        }
+    }
+    lock_->wanted.store(0);
+    return abandoned;
+}
+
+} // namespace kaldran::sim
