@@ -60,7 +60,8 @@ void sym_free_module(ObjectModule& module);
 // Changes whenever a module is freed, so that whoever keeps a record's address can tell that it may be stale.
 std::uint32_t sym_generation();
 
-// The memory page of a symbol's section; 0 when the number names no section.
+// A symbol's section and its memory page; null and 0 when the number names no section.
+const CoffSectionHeader* sym_section(const ObjectModule& module, int section);
 std::uint16_t sym_section_page(const ObjectModule& module, int section);
 
 // Searches again for every source file that has not been found; true when one of them now is.

@@ -186,8 +186,9 @@ bool step_over_instruction()
 
 bool exec_step_line(StepKind kind, DisplayMode mode)
 {
-    const FunctionSym* function = scope_function();
-    if (mode == DISPLAY_C && function && !function->is_assembly())
+    // In a function without a line table, no line holds the PC.
+    const LineSpan& line = scope_current();
+    if (mode == DISPLAY_C && line.holds(tgt_host().pc) && !line.function->is_assembly())
         return step_source_line(kind);
     return kind == StepKind::Over ? step_over_instruction() : single_step();
 }
