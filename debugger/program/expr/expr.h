@@ -20,6 +20,11 @@ struct VariableSym;
 // As a page: none was given. As a page word: the target's current page.
 constexpr std::int16_t kNoPage = -1;
 
+constexpr std::int16_t page_word_of(std::uint32_t address)
+{
+    return static_cast<std::int16_t>(address >> 16);
+}
+
 // A value, or the place where one is kept. The op tells which:
 //   ICON, FCON   a number: an integer in `value`, or the two words of a DspFloat in `value` and `extension`
 //   VARDATA      the variable `symbol`, not yet read
@@ -42,6 +47,9 @@ struct EvalValue {
 
     WordAddress address() const { return WordAddress(value); }
 };
+
+// The place of a member in the structure at an address.
+EvalValue expr_member_place(const EvalValue& structure, const VariableSym& member);
 
 struct ExprNode;
 
@@ -67,7 +75,7 @@ ExprTree expr_memory_node(WordAddress address, CTypeWord type, std::uint32_t bit
 ExprTree expr_register_node(std::size_t row);
 
 // The operator applied to its operands, which are converted as C demands; null, after a message, when they do not
-// suit it. A null left operand gives null.
+// suit it. A missing operand, which a failed parse leaves, gives null without one.
 ExprTree expr_make_node(TokenCode op, ExprTree left, ExprTree right = nullptr);
 
 // `op` is PERIOD or ARROW.

@@ -53,6 +53,7 @@ FormatCode fmt_pick_code(CTypeWord type, std::uint32_t bits, FormatLetter letter
 FormatCode fmt_memory_code(CTypeWord type, std::uint32_t bits, FormatLetter letter);
 
 int fmt_width(FormatCode code);
+bool fmt_is_float_code(FormatCode code);
 
 // A string is read from the target, and `length` bounds its text.
 std::string fmt_value_text(const EvalValue& value, FormatCode code, std::size_t length = kMaxStringText);

@@ -12,6 +12,9 @@ namespace kaldran::debugger {
 
 using Dimensions = std::vector<std::uint32_t>;
 
+// Null when the variable's basic type has no tag, or the tag is not in the tables.
+TagSym* ctype_tag(const VariableSym& variable);
+
 // Without a variable, an array or a tagged type counts as one word.
 std::uint32_t ctype_bits(const VariableSym* variable, CTypeWord type);
 
@@ -22,7 +25,11 @@ std::uint32_t ctype_bits(const EvalValue& origin, CTypeWord type);
 Dimensions ctype_dimensions(const VariableSym* variable, CTypeWord type);
 std::uint32_t ctype_element_count(const Dimensions& dimensions);
 
-// The indexes of an element that is counted from 0 through all dimensions, the last one varying fastest.
+// The place of an element, counted from 0 through all dimensions, in the array at an address. Anything but an array
+// counts as the first of a row of its kind.
+EvalValue ctype_element_place(const EvalValue& array, std::uint32_t element);
+
+// The indexes of such an element, the last one varying fastest.
 std::vector<std::uint32_t> ctype_indexes(const Dimensions& dimensions, std::uint32_t element);
 
 // The same as "[1][2]".
