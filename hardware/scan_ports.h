@@ -94,6 +94,16 @@ constexpr std::uint16_t direction_bits(ShiftDirection direction)
     return static_cast<std::uint16_t>(static_cast<unsigned>(direction) << kControlDirectionShift);
 }
 
+constexpr bool writes_fifo(ShiftDirection direction)
+{
+    return direction == ShiftDirection::In || direction == ShiftDirection::InAndOut;
+}
+
+constexpr bool reads_fifo(ShiftDirection direction)
+{
+    return direction >= ShiftDirection::OutOnly;
+}
+
 // SCANREG_STATUS1.
 constexpr std::uint16_t kStatusBusy = 0x8000;
 constexpr std::uint16_t kStatusActive = 0x4000;

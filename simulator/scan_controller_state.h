@@ -8,7 +8,7 @@
 
 namespace kaldran::sim {
 
-// Room for the longest scan path and a dummy word.
+// Room for the longest scan path and a little more.
 constexpr std::uint32_t kScanFifoWords = 128;
 
 using ScanImage = std::array<std::uint16_t, kScanFifoWords>;
@@ -20,11 +20,10 @@ struct ScanControllerState {
     // The shift in progress.
     std::uint16_t shift_path;
     std::uint32_t shift_bits;
-    std::uint32_t write_count; // the words that it takes, of which the first `write_skip` are dummies
-    std::uint32_t write_skip;
+    std::uint32_t dummy_words; // they come first in either FIFO, and are part of the counts below
+    std::uint32_t write_count;
     std::uint32_t written;
     std::uint32_t read_count;
-    std::uint32_t read_skip;
     std::uint32_t read;
     ScanImage incoming;
     ScanImage captured;

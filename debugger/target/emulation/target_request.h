@@ -7,6 +7,7 @@
 #include "platform/bus.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -50,6 +51,19 @@ struct TargetRequest {
 constexpr std::uint32_t bits_of_words(std::uint64_t words)
 {
     return words <= UINT32_MAX / kWordBits ? static_cast<std::uint32_t>(words * kWordBits) : UINT32_MAX;
+}
+
+// The words that a memory request moves, or nothing when its length is not one or more whole words or it runs off the
+// end of the addresses.
+constexpr std::optional<std::uint32_t> words_of_request(const TargetRequest& request)
+{
+    const std::uint32_t words = request.length / kWordBits;
+    if (words == 0 || request.length % kWordBits != 0)
+        return std::nullopt;
+    // The DSP ignores the top byte of an address, so a run that carries into it would go on at word 0.
+    if ((request.address.value & kAddressMask) + (words - 1) > kAddressMask)
+        return std::nullopt;
+    return words;
 }
 
 using TargetStatus = std::uint32_t;

@@ -1,0 +1,38 @@
+// The layer's request handlers, and the steps that they share. For this room only.
+#pragma once
+
+#include "debugger/target/emulation/emulation.h"
+
+#include <optional>
+
+namespace kaldran::debugger {
+
+// silicon.cpp
+[[nodiscard]] bool emu_identify_silicon(EmuState& emu);
+bool emu_reset(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_revision(EmuState& emu, EmuCode code, TargetRequest& request);
+
+// registers.cpp
+[[nodiscard]] std::optional<std::uint32_t> emu_get_register(EmuState& emu, ScanRegister number);
+[[nodiscard]] bool emu_put_register(EmuState& emu, ScanRegister number, std::uint32_t value);
+bool emu_read_regs(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_write_regs(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_read_pc(EmuState& emu, EmuCode code, TargetRequest& request);
+
+// memory.cpp
+bool emu_read_mem(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_write_mem(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_fill_mem(EmuState& emu, EmuCode code, TargetRequest& request);
+
+// traps.cpp
+bool emu_plant_bp(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_remove_bp(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_step_over_bp(EmuState& emu, EmuCode code, TargetRequest& request);
+
+// execution.cpp
+bool emu_run(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_run_free(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_halt(EmuState& emu, EmuCode code, TargetRequest& request);
+bool emu_status(EmuState& emu, EmuCode code, TargetRequest& request);
+
+} // namespace kaldran::debugger

@@ -1,0 +1,77 @@
+// Breakpoints: trap words written over instructions, and stepping on from one.
+#include "debugger/target/emulation/handlers.h"
+
+namespace kaldran::debugger {
+namespace {
+
+TargetRequest program_word(WordAddress address, std::uint32_t& word)
+{
+    return {.address = address, .length = kWordBits, .attribute = kAttrText, .buffer = {&word, 1}};
+}
+
+std::optional<std::uint32_t> read_instruction(EmuState& emu, WordAddress address)
+{
+    std::uint32_t word = 0;
+    TargetRequest request = program_word(address, word);
+    return emu_read_mem(emu, EMU_READ_MEM, request) ? std::optional(word) : std::nullopt;
+}
+
+bool not_verified(EmuState& emu, WordAddress address)
+{
+    return emu_set_error(emu, TargetErrorCode::TrapNotVerified, TGT_ERRC_BREAKPOINT, address.value);
+}
+
+// Read-only memory and missing memory take a write without complaint, so the word is read back.
+bool replace_instruction(EmuState& emu, WordAddress address, std::uint32_t word)
+{
+    TargetRequest request = program_word(address, word);
+    return (emu_write_mem(emu, EMU_WRITE_MEM, request) && read_instruction(emu, address) == word) ||
+           not_verified(emu, address);
+}
+
+bool skip_program_trap(EmuState& emu)
+{
+    const auto pc = emu_get_register(emu, kScanPc);
+    const auto word = pc ? read_instruction(emu, WordAddress(*pc)) : std::nullopt;
+    if (!pc || !word)
+        return false;
+    return *word != TRAP_WORD || emu_put_register(emu, kScanPc, *pc + 1);
+}
+
+} // namespace
+
+bool emu_plant_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
+{
+    if (request.attribute != TGT_BP_SOFTWARE)
+        return true;
+    const auto instruction = request.buffer.empty() ? std::nullopt : read_instruction(emu, request.address);
+    if (!instruction)
+        return not_verified(emu, request.address);
+    request.buffer[0] = *instruction;
+    return replace_instruction(emu, request.address, TRAP_WORD);
+}
+
+bool emu_remove_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
+{
+    if (!emu_put_register(emu, kScanIdl, 0))
+        return false;
+    if (request.attribute == TGT_BP_PROGRAM_TRAP)
+        return skip_program_trap(emu);
+    if (request.attribute != TGT_BP_SOFTWARE)
+        return true;
+    if (request.buffer.empty() || read_instruction(emu, request.address) != TRAP_WORD)
+        return not_verified(emu, request.address);
+    return replace_instruction(emu, request.address, request.buffer[0]);
+}
+
+bool emu_step_over_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
+{
+    TargetRequest one_step{.count = 1};
+    if (!emu.pc_moved_back)
+        return emu_run(emu, EMU_STEP, one_step);
+    emu.pc_moved_back = false;
+    return emu_remove_bp(emu, EMU_REMOVE_BP, request) && emu_run(emu, EMU_STEP, one_step) &&
+           emu_plant_bp(emu, EMU_PLANT_BP, request);
+}
+
+} // namespace kaldran::debugger

@@ -1,0 +1,136 @@
+// The requests that work on the emulator memory alone. None changes anything unless all of it lies inside.
+#include "debugger/target/scan/handlers.h"
+
+#include <algorithm>
+
+namespace kaldran::debugger {
+namespace {
+
+// One end of a bit copy: where its bits are counted from, and the position of each.
+struct BitRun {
+    std::uint64_t origin;
+    std::span<const std::uint16_t> positions;
+};
+
+BitRun bit_run(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std::uint32_t table, std::uint32_t count)
+{
+    return {std::uint64_t{offset} * kScanWordBits + bit, vector_at(device, table, count)};
+}
+
+bool in_memory(const ScanDevice& device, const BitRun& run)
+{
+    return (run.origin + std::ranges::max(run.positions)) / kScanWordBits < device.memory.size();
+}
+
+} // namespace
+
+ScanStatus scan_upload(ScanDevice& device, ScanRequest& request)
+{
+    if (!in_memory(device, request.source, request.count))
+        return ScanStatus::NoMemory;
+    if (request.buffer.size() < request.count)
+        return ScanStatus::BadRequest;
+    std::ranges::copy(vector_at(device, request.source, request.count), request.buffer.begin());
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_download(ScanDevice& device, ScanRequest& request)
+{
+    if (!in_memory(device, request.destination, request.count))
+        return ScanStatus::NoMemory;
+    if (request.buffer.size() < request.count)
+        return ScanStatus::BadRequest;
+    std::ranges::copy(request.buffer.first(request.count), device.memory.begin() + request.destination);
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_fill(ScanDevice& device, ScanRequest& request)
+{
+    if (!in_memory(device, request.destination, request.count))
+        return ScanStatus::NoMemory;
+    if (request.buffer.empty())
+        return ScanStatus::BadRequest;
+    std::ranges::fill(vector_at(device, request.destination, request.count), request.buffer[0]);
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_copy(ScanDevice& device, ScanRequest& request)
+{
+    if (!in_memory(device, request.source, request.count) || !in_memory(device, request.destination, request.count))
+        return ScanStatus::NoMemory;
+    const auto source = vector_at(device, request.source, request.count);
+    const auto destination = vector_at(device, request.destination, request.count);
+    if (request.destination < request.source)
+        std::ranges::copy(source, destination.begin());
+    else if (request.destination > request.source)
+        std::ranges::copy_backward(source, destination.end());
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_alloc(ScanDevice& device, ScanRequest& request)
+{
+    const std::uint32_t available = kEmulatorMemoryWords - device.next_free - 1;
+    if (request.count > available)
+        return ScanStatus::NoMemory;
+    if (const ScanStatus answered = answer_long(request, device.next_free); answered != ScanStatus::Ok)
+        return answered;
+    if (request.count == 0)
+        request.count = available;
+    else
+        device.next_free += request.count;
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_free(ScanDevice& device, ScanRequest& request)
+{
+    if (request.count != 0)
+        return ScanStatus::BadFree;
+    device.next_free = 0;
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
+{
+    const std::uint32_t count = request.count;
+    if (count == 0)
+        return ScanStatus::BadRequest;
+    if (!in_memory(device, request.source_table, count) || !in_memory(device, request.destination_table, count))
+        return ScanStatus::NoMemory;
+    const BitRun from = bit_run(device, request.source, request.source_bit, request.source_table, count);
+    const BitRun to = bit_run(device, request.destination, request.destination_bit, request.destination_table, count);
+    if (!in_memory(device, from) || !in_memory(device, to))
+        return ScanStatus::NoMemory;
+
+    const std::span<std::uint16_t> memory(device.memory);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint64_t source = from.origin + from.positions[i];
+        const std::uint64_t destination = to.origin + to.positions[i];
+        // The copy may run over its own tables, and so make a position that was not checked above.
+        if (std::max(source, destination) / kScanWordBits >= memory.size())
+            return ScanStatus::NoMemory;
+        const unsigned bit = memory[source / kScanWordBits] >> source % kScanWordBits & 1U;
+        const unsigned place = destination % kScanWordBits;
+        std::uint16_t& word = memory[destination / kScanWordBits];
+        word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
+    }
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_compare(ScanDevice& device, ScanRequest& request)
+{
+    for (const std::uint32_t offset : {request.source, request.operand, request.mask, request.destination}) {
+        if (!in_memory(device, offset, request.count))
+            return ScanStatus::NoMemory;
+    }
+    std::vector<std::uint16_t>& memory = device.memory;
+    bool differs = false;
+    for (std::uint32_t i = 0; i < request.count; ++i) {
+        const std::uint16_t difference =
+            (memory[request.source + i] ^ memory[request.operand + i]) & memory[request.mask + i];
+        memory[request.destination + i] = difference;
+        differs = differs || difference != 0;
+    }
+    return answer_word(request, differs ? 1 : 0);
+}
+
+} // namespace kaldran::debugger

@@ -1,0 +1,135 @@
+#include "debugger/target/scan/scan_driver.h"
+
+#include "debugger/target/scan/handlers.h"
+#include "platform/clock.h"
+
+#include <array>
+#include <new>
+
+namespace kaldran::debugger {
+namespace {
+
+constexpr std::uint16_t kRevisionWithOwnMemory = 2;
+
+constexpr int kQuickPolls = 500;
+constexpr std::uint32_t kWaitTicks = 19; // a second
+
+ScanStatus scan_unassigned(ScanDevice& /*device*/, ScanRequest& /*request*/)
+{
+    return ScanStatus::Unassigned;
+}
+
+using ScanDriver = std::array<ScanStatus (*)(ScanDevice&, ScanRequest&), 28>;
+
+constexpr ScanDriver kHandlers = [] {
+    ScanDriver table{};
+    table.fill(scan_unassigned);
+    table[SCAN_INIT] = scan_init;
+    table[SCAN_SHIFT] = scan_shift;
+    table[SCAN_GO] = scan_go;
+    table[SCAN_SELECT] = scan_select;
+    table[SCAN_MOVE_STATE] = scan_move_state;
+    table[SCAN_STATUS] = scan_status;
+    table[SCAN_READ_PORT] = scan_read_port;
+    table[SCAN_WRITE_PORT] = scan_write_port;
+    table[SCAN_UPLOAD] = scan_upload;
+    table[SCAN_DOWNLOAD] = scan_download;
+    table[SCAN_FILL] = scan_fill;
+    table[SCAN_COPY] = scan_copy;
+    table[SCAN_ALLOC] = scan_alloc;
+    table[SCAN_FREE] = scan_free;
+    table[SCAN_SCATTER_BITS] = scan_scatter_bits;
+    table[SCAN_COMPARE] = scan_compare;
+    table[SCAN_SHIFT_LIST] = scan_shift_list;
+    table[SCAN_PIN_SET] = scan_pin_set;
+    table[SCAN_PIN_CLEAR] = scan_pin_clear;
+    table[SCAN_PIN_PULSE] = scan_pin_pulse;
+    table[SCAN_PRESENT] = scan_present;
+    table[SCAN_COUNTER] = scan_counter;
+    table[SCAN_SHIFT_HOST] = scan_shift_host;
+    return table;
+}();
+
+std::uint32_t ticks_since(std::uint32_t start)
+{
+    return (bios_ticks() + kTicksPerDay - start) % kTicksPerDay;
+}
+
+} // namespace
+
+ScanStatus scan_open(ScanDevice& device, Bus& bus, Port base)
+{
+    if (device.is_open())
+        return device.bus == &bus && device.base == base ? ScanStatus::AlreadyOpen : ScanStatus::NoFreeDevice;
+    if (scan_read_revision(bus, base) == kRevisionWithOwnMemory)
+        return ScanStatus::NoMemory;
+    try {
+        device = {.bus = &bus, .base = base, .memory = std::vector<std::uint16_t>(kEmulatorMemoryWords)};
+    } catch (const std::bad_alloc&) {
+        return ScanStatus::NoMemory;
+    }
+    write_initial_settings(ports_of(device));
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_close(ScanDevice& device, std::uint16_t handle)
+{
+    if (handle != kScanHandle || !device.is_open())
+        return ScanStatus::CloseOfClosed;
+    device = {};
+    return ScanStatus::Ok;
+}
+
+ScanStatus scan_request(ScanDevice& device, ScanCode code, ScanRequest& request)
+{
+    if (code >= kHandlers.size())
+        return ScanStatus::BadRequest;
+    if (request.handle != kScanHandle || !device.is_open())
+        return ScanStatus::NotOpen;
+    return kHandlers[code](device, request);
+}
+
+std::uint16_t scan_read_revision(Bus& bus, Port base)
+{
+    const ControllerPorts ports{bus, base};
+    const std::uint16_t mode = ports.read(SCANREG_MODE);
+    ports.show(ScanReadback::Revision);
+    const std::uint16_t revision = ports.read(SCANREG_REVISION) & kRevisionMask;
+    ports.write(SCANREG_MODE, mode);
+    return revision;
+}
+
+// Nearly every wait is over at once, so the clock is consulted only after the quick polls.
+bool scan_wait(Bus& bus, Port base, ScanPorts port, std::uint16_t mask, bool want)
+{
+    const ControllerPorts ports{bus, base};
+    const auto arrived = [&] { return ((ports.read_fresh(port) & mask) != 0) == want; };
+
+    for (int poll = 0; poll < kQuickPolls; ++poll) {
+        if (arrived())
+            return true;
+    }
+    for (const std::uint32_t start = bios_ticks(); ticks_since(start) < kWaitTicks;) {
+        if (arrived())
+            return true;
+    }
+    return arrived();
+}
+
+ScanStatus answer_word(ScanRequest& request, unsigned word)
+{
+    if (request.buffer.empty())
+        return ScanStatus::BadRequest;
+    request.buffer[0] = static_cast<std::uint16_t>(word);
+    return ScanStatus::Ok;
+}
+
+ScanStatus answer_long(ScanRequest& request, std::uint32_t value)
+{
+    if (request.buffer.size() < 2)
+        return ScanStatus::BadRequest;
+    request.buffer[1] = static_cast<std::uint16_t>(value >> kScanWordBits);
+    return answer_word(request, value);
+}
+
+} // namespace kaldran::debugger

@@ -1,0 +1,274 @@
+#include "simulator/scan_controller.h"
+
+#include "simulator/data_path.h"
+#include "simulator/machine.h"
+
+#include <algorithm>
+
+namespace kaldran::sim {
+namespace {
+
+constexpr std::uint16_t kControllerRevision = 1;
+constexpr std::uint16_t kPathActionMask = 0xF000;
+constexpr std::uint64_t kEndlessRun = UINT64_MAX;
+
+constexpr bool is_setting(unsigned offset)
+{
+    return offset < 2 * kScanBankPorts;
+}
+
+std::uint16_t& setting(ScanControllerState& scan, unsigned offset)
+{
+    return scan.ports[offset / 2];
+}
+
+// The count ports hold one less than the number of bits or clocks.
+std::uint64_t programmed_count(ScanControllerState& scan)
+{
+    return (std::uint64_t{setting(scan, SCANREG_COUNT_HIGH)} << kScanWordBits | setting(scan, SCANREG_COUNT)) + 1;
+}
+
+const ScanFamily& family_of(const Machine& machine)
+{
+    return scan_family(machine.model.family);
+}
+
+ScanImage image_of(std::uint32_t word)
+{
+    return {static_cast<std::uint16_t>(word), static_cast<std::uint16_t>(word >> kScanWordBits)};
+}
+
+bool is_data_path(const Machine& machine, unsigned path, std::uint32_t bits)
+{
+    return (path == kDataPath || path == kRevisionPath) && bits == family_of(machine).data_path_bits;
+}
+
+bool is_control_path(const Machine& machine, unsigned path, std::uint32_t bits)
+{
+    return path == kControlPath && bits == family_of(machine).control_path_bits;
+}
+
+void select_path(Machine& machine, unsigned path)
+{
+    if (!dsp_on_scan_path(machine))
+        return;
+    ScanControllerState& scan = machine.state.scan;
+    if (path == kControlPath || (path == kFreeRunPath && scan_controller_holds_dsp(scan)))
+        machine.state.dsp.idl = 0;
+    if (path == kFreeRunPath) {
+        scan_controller_release(scan);
+        return;
+    }
+    dsp_take_over(machine);
+    scan.scan_state = kScanStateHalted;
+    scan.clocking = 0;
+}
+
+ScanImage capture(const Machine& machine, unsigned path, std::uint32_t bits)
+{
+    const MachineState& state = machine.state;
+    if (!dsp_on_scan_path(machine))
+        return {};
+    if (is_data_path(machine, path, bits))
+        return capture_data_path(family_of(machine), state.dsp, state.scan.instruction);
+    if (is_control_path(machine, path, bits))
+        return image_of(state.scan.control_path);
+    const SiliconRevision* revision = find_silicon(machine.model.silicon);
+    if (path == kRevisionPath && bits <= kRevisionBitsMax && revision != nullptr)
+        return image_of(revision->signature);
+    return {};
+}
+
+void apply_shift(Machine& machine)
+{
+    ScanControllerState& scan = machine.state.scan;
+    if (!dsp_on_scan_path(machine) || !scan_controller_holds_dsp(scan))
+        return;
+    if (is_control_path(machine, scan.shift_path, scan.shift_bits)) {
+        const std::uint32_t word = std::uint32_t{scan.incoming[1]} << kScanWordBits | scan.incoming[0];
+        scan.control_path = word & ((1U << scan.shift_bits) - 1);
+    } else if (is_data_path(machine, scan.shift_path, scan.shift_bits)) {
+        const ImageOrder order = load_data_path(family_of(machine), scan.incoming, machine.state.dsp, scan.instruction);
+        scan.reset_armed = order == ImageOrder::Reset ? 1 : 0;
+        if (order == ImageOrder::Execute)
+            machine.processor.execute(scan.instruction);
+    }
+}
+
+// The later shifts of a list follow the first without a gap and have no dummy word. They are known by their count,
+// which is just the length of the path.
+bool begins_with_dummy(const Machine& machine, std::uint16_t control, unsigned path, std::uint32_t count)
+{
+    return reads_fifo(shift_direction(control)) && (control & kControlNoDummyWord) == 0 && count > kScanWordBits &&
+           !is_data_path(machine, path, count) && !is_control_path(machine, path, count);
+}
+
+void start_shift(Machine& machine, std::uint16_t path)
+{
+    ScanControllerState& scan = machine.state.scan;
+    const std::uint16_t control = setting(scan, SCANREG_CONTROL);
+    const auto count = static_cast<std::uint32_t>(programmed_count(scan));
+    const std::uint32_t dummies = begins_with_dummy(machine, control, path, count) ? 1 : 0;
+
+    scan.shift_path = path;
+    scan.shift_bits = count - dummies * kScanWordBits;
+    scan.dummy_words = dummies;
+    scan.write_count = writes_fifo(shift_direction(control)) ? scan_words(count) : 0;
+    scan.read_count = reads_fifo(shift_direction(control)) ? scan_words(count) : 0;
+    scan.written = 0;
+    scan.read = 0;
+    if (scan.read_count != 0)
+        scan.captured = capture(machine, path, scan.shift_bits);
+}
+
+void write_fifo(Machine& machine, std::uint16_t word)
+{
+    ScanControllerState& scan = machine.state.scan;
+    if (scan.written >= scan.write_count)
+        return;
+    // A dummy word comes out as an index far beyond the image.
+    if (const std::uint32_t index = scan.written++ - scan.dummy_words; index < kScanFifoWords)
+        scan.incoming[index] = word;
+    if (scan.written == scan.write_count)
+        apply_shift(machine);
+}
+
+std::uint16_t read_fifo(ScanControllerState& scan)
+{
+    if (scan.read >= scan.read_count)
+        return 0;
+    const std::uint32_t index = scan.read++ - scan.dummy_words;
+    return index < kScanFifoWords ? scan.captured[index] : 0;
+}
+
+void start_clocking(Machine& machine)
+{
+    ScanControllerState& scan = machine.state.scan;
+    scan.cycles_clocked = 0;
+    if (!dsp_on_scan_path(machine))
+        return;
+    select_path(machine, kDataPath);
+    machine.state.dsp.idl = 0;
+
+    const auto end = static_cast<ScanEndAction>(setting(scan, SCANREG_PATHEND));
+    if (scan.reset_armed != 0) {
+        scan.reset_armed = 0;
+        machine.processor.reset();
+        machine.processor.start();
+    } else if (end == ScanEndAction::SingleStep) {
+        scan.cycles_clocked = static_cast<std::uint32_t>(machine.processor.step().cycles);
+    } else {
+        scan.cycles_left = end == ScanEndAction::UntilHalted ? kEndlessRun : programmed_count(scan);
+        scan.clocking = 1;
+    }
+}
+
+// Moving the scan state ends a run. It does not take a DSP that runs free.
+void move_state(ScanControllerState& scan, std::uint16_t state)
+{
+    scan.clocking = 0;
+    if (scan_controller_holds_dsp(scan))
+        scan.scan_state = state;
+}
+
+// The processor stays as it is, held or free.
+void reset_controller(ScanControllerState& scan)
+{
+    scan.ports = {};
+    scan.write_count = 0;
+    scan.read_count = 0;
+    scan.clocking = 0;
+}
+
+void obey(Machine& machine, ScanCommand command)
+{
+    ScanControllerState& scan = machine.state.scan;
+    const std::uint16_t path_word = setting(scan, SCANREG_PATH);
+    switch (command) {
+    case ScanCommand::SelectPath:
+        select_path(machine, path_word & kPathNumberMask);
+        if ((path_word & kPathActionMask) == kPathShift)
+            start_shift(machine, path_word & kPathNumberMask);
+        break;
+    case ScanCommand::Clock:
+        start_clocking(machine);
+        break;
+    case ScanCommand::MoveToState1:
+        move_state(scan, kScanStateStopped);
+        break;
+    case ScanCommand::MoveToState2:
+        move_state(scan, kScanStateHalted);
+        break;
+    case ScanCommand::MoveToState4:
+        move_state(scan, kScanStatePaused);
+        break;
+    case ScanCommand::Reset:
+        reset_controller(scan);
+        break;
+    default:
+        // The status ports are always fresh, and the other commands prepare for what happens here at once.
+        break;
+    }
+}
+
+std::uint32_t counter(const ScanControllerState& scan)
+{
+    return ~(scan.cycles_clocked + kCounterOverhead);
+}
+
+} // namespace
+
+std::uint16_t scan_controller_read(Machine& machine, unsigned offset)
+{
+    ScanControllerState& scan = machine.state.scan;
+    // The driver polls this port for every word of a shift.
+    if (offset == SCANREG_FIFOSTAT)
+        return (scan.read < scan.read_count ? kFifoReadReady : 0) | (scan.scan_state & kScanStateMask);
+
+    switch (offset) {
+    case SCANREG_RDFIFO:
+        return read_fifo(scan);
+    case SCANREG_STATUS1:
+        return scan.clocking != 0 ? kStatusBusy : 0;
+    case SCANREG_REVISION:
+        return static_cast<ScanReadback>(setting(scan, SCANREG_MODE)) == ScanReadback::Revision ? kControllerRevision
+                                                                                                : 0;
+    case SCANREG_COUNTER:
+        return static_cast<std::uint16_t>(counter(scan));
+    case SCANREG_COUNTER_HIGH:
+        return static_cast<std::uint16_t>(counter(scan) >> kScanWordBits);
+    case SCANREG_HANDSHAKE:
+        return kHandshakeReady;
+    default:
+        return is_setting(offset) ? setting(scan, offset) : 0;
+    }
+}
+
+void scan_controller_write(Machine& machine, unsigned offset, std::uint16_t value)
+{
+    if (offset == SCANREG_COMMAND) {
+        if (const auto command = static_cast<ScanCommand>(value); command != ScanCommand::RefreshFifo)
+            obey(machine, command);
+    } else if (offset == SCANREG_WRFIFO) {
+        write_fifo(machine, value);
+    } else if (offset == SCANREG_RESET) {
+        reset_controller(machine.state.scan);
+    } else if (is_setting(offset)) {
+        setting(machine.state.scan, offset) = value;
+    }
+}
+
+void scan_controller_clock(Machine& machine, std::uint64_t cycles)
+{
+    ScanControllerState& scan = machine.state.scan;
+    if (scan.clocking == 0)
+        return;
+    const RunResult run = machine.processor.run(std::min(cycles, scan.cycles_left));
+    scan.cycles_clocked += static_cast<std::uint32_t>(run.cycles);
+    if (scan.cycles_left != kEndlessRun)
+        scan.cycles_left -= std::min(run.cycles, scan.cycles_left);
+    if (run.trapped || scan.cycles_left == 0)
+        scan.clocking = 0;
+}
+
+} // namespace kaldran::sim
