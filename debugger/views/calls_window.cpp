@@ -27,10 +27,10 @@ void view_calls_select(TextWindow& window, FieldPosition position, const InputEv
 
 void view_calls_fill_row(TextWindow& window, int row, const CallFrame& frame)
 {
-    TextField& field = win_line_add_field(window.lines[row],
-                                          {.label = pc_format("%2d: ", window.line_count() - row),
-                                           .value = frame.function != nullptr ? frame.function->name + "()" : "**UNKNOWN**",
-                                           .action = view_calls_select});
+    TextField& field = win_line_add_field(
+        window.lines[row], {.label = pc_format("%2d: ", window.line_count() - row),
+                            .value = frame.function != nullptr ? frame.function->name + "()" : "**UNKNOWN**",
+                            .action = view_calls_select});
     field.value_width = std::max(window.interior.width - field.value_column, 0);
 }
 
@@ -55,17 +55,11 @@ void view_calls_open()
 
 void view_calls_handler(TextWindow& window, WindowMessage message)
 {
-    switch (message) {
-    case WIN_MSG_CREATE:
-        win_default_handler(window, message);
-        return build_rows(window);
-    case WIN_MSG_RESIZE:
-        return build_rows(window);
-    case WIN_MSG_UPDATE:
+    if (message == WIN_MSG_UPDATE) {
         build_rows(window);
-        return win_send(window, WIN_MSG_DRAW);
-    default:
-        return win_default_handler(window, message);
+        win_send(window, WIN_MSG_DRAW);
+    } else {
+        win_rows_handler(window, message, build_rows);
     }
 }
 

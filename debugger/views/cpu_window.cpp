@@ -54,10 +54,7 @@ void view_cpu_open()
 
 void view_cpu_handler(TextWindow& window, WindowMessage message)
 {
-    if (message != WIN_MSG_RESIZE)
-        win_default_handler(window, message);
-    if (message == WIN_MSG_CREATE || message == WIN_MSG_RESIZE)
-        build_rows(window);
+    win_rows_handler(window, message, build_rows);
 }
 
 } // namespace kaldran::debugger

@@ -72,8 +72,10 @@ void view_dasm_new_row(TextWindow& window, int row)
                               .label_color = ASM_LABEL,
                               .value_width = kWordDigits,
                               .action = view_dasm_click});
-    TextField& instruction = win_line_add_field(
-        line, {.label = std::string(kMarkerWidth, ' '), .label_color = BLANKS, .value = "Unknown", .action = view_dasm_click});
+    TextField& instruction = win_line_add_field(line, {.label = std::string(kMarkerWidth, ' '),
+                                                       .label_color = BLANKS,
+                                                       .value = "Unknown",
+                                                       .action = view_dasm_click});
     instruction.value_width = std::max(window.interior.width - instruction.value_column, 0);
 }
 
@@ -185,21 +187,10 @@ void view_dasm_open()
 
 void view_dasm_handler(TextWindow& window, WindowMessage message)
 {
-    switch (message) {
-    case WIN_MSG_CREATE:
-        win_default_handler(window, message);
-        return build_rows(window);
-    case WIN_MSG_RESIZE:
-        return build_rows(window);
-    case WIN_MSG_UPDATE:
-        return view_dasm_update(window);
-    case WIN_MSG_SCROLL_BACK:
-        return scroll(window, Direction::Up);
-    case WIN_MSG_SCROLL_FWD:
-        return scroll(window, Direction::Down);
-    default:
-        return win_default_handler(window, message);
-    }
+    if (message == WIN_MSG_UPDATE)
+        view_dasm_update(window);
+    else
+        win_rows_handler(window, message, build_rows, scroll);
 }
 
 void view_dasm_show(WordAddress address, std::int16_t page)

@@ -75,7 +75,8 @@ void toggle_breakpoints(int line)
         if (const std::optional<LineSpan> stretch = scope_line_address(*view.file, line, occurrence))
             stretches.push_back(*stretch);
     }
-    const bool set = std::ranges::any_of(stretches, [](const LineSpan& code) { return bp_any_in_range(code.start, code.end); });
+    const bool set =
+        std::ranges::any_of(stretches, [](const LineSpan& code) { return bp_any_in_range(code.start, code.end); });
     for (const LineSpan& code : stretches) {
         if (set)
             bp_clear_range(code.start, code.end);
@@ -101,8 +102,10 @@ void view_file_click(TextWindow& window, FieldPosition position, const InputEven
 TextField& view_file_new_row(TextWindow& window, int row, std::string label, ScreenElement color)
 {
     TextLine& line = window.lines[row] = {std::string(std::max(label.size(), kNumberWidth), ' '), color};
-    TextField& field = win_line_add_field(
-        line, {.label = std::string(kMarkerWidth, ' '), .label_color = BLANKS, .value_color = BLANKS, .action = view_file_click});
+    TextField& field = win_line_add_field(line, {.label = std::string(kMarkerWidth, ' '),
+                                                 .label_color = BLANKS,
+                                                 .value_color = BLANKS,
+                                                 .action = view_file_click});
     field.value_width = std::max(window.interior.width - field.value_column, 0);
     line.label = std::move(label);
     return field;
@@ -262,25 +265,14 @@ void view_file_open()
 
 void view_file_handler(TextWindow& window, WindowMessage message)
 {
-    switch (message) {
-    case WIN_MSG_CREATE:
-        win_default_handler(window, message);
-        return build_rows(window);
-    case WIN_MSG_RESIZE:
-        return build_rows(window);
-    case WIN_MSG_UPDATE:
-        return view_file_update(window);
-    case WIN_MSG_INPUT:
-        return view_file_key(window);
-    case WIN_MSG_CURSOR:
-        return place_cursor(window);
-    case WIN_MSG_SCROLL_BACK:
-        return scroll(window, Direction::Up);
-    case WIN_MSG_SCROLL_FWD:
-        return scroll(window, Direction::Down);
-    default:
-        return win_default_handler(window, message);
-    }
+    if (message == WIN_MSG_UPDATE)
+        view_file_update(window);
+    else if (message == WIN_MSG_INPUT)
+        view_file_key(window);
+    else if (message == WIN_MSG_CURSOR)
+        place_cursor(window);
+    else
+        win_rows_handler(window, message, build_rows, scroll);
 }
 
 bool view_file_show(SourceFile& file, int line)

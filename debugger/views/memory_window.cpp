@@ -20,7 +20,10 @@ struct MemoryView : KindData {
     FormatCode format = kFormatCellHexWord;
     int cells_per_row = 1;
 
-    int words_per_cell() const { return static_cast<int>(std::max((display.size_in_bits + kScalarBits - 1) / kScalarBits, 1U)); }
+    int words_per_cell() const
+    {
+        return static_cast<int>(std::max((display.size_in_bits + kScalarBits - 1) / kScalarBits, 1U));
+    }
     WordAddress cell_address(int row, int cell) const
     {
         return view_address_plus(display.address, (row * cells_per_row + cell) * words_per_cell());
@@ -30,12 +33,12 @@ struct MemoryView : KindData {
 void view_mem_add_cell(TextLine& line, const MemoryView& view, WordAddress address)
 {
     const MemoryDisplay& display = view.display;
-    ctype_refresh_field(
-        win_line_add_field(line, {.value_width = fmt_width(view.format),
-                                  .subject = expr_memory_node(address, display.type, display.size_in_bits, display.page),
-                                  .format_code = view.format,
-                                  .edit_class = fmt_edit_class(view.format),
-                                  .action = win_edit_action}));
+    ctype_refresh_field(win_line_add_field(
+        line, {.value_width = fmt_width(view.format),
+               .subject = expr_memory_node(address, display.type, display.size_in_bits, display.page),
+               .format_code = view.format,
+               .edit_class = fmt_edit_class(view.format),
+               .action = win_edit_action}));
 }
 
 void build_row(TextWindow& window, int row)
@@ -88,19 +91,7 @@ void view_mem_open()
 
 void view_mem_handler(TextWindow& window, WindowMessage message)
 {
-    switch (message) {
-    case WIN_MSG_CREATE:
-        win_default_handler(window, message);
-        return build_rows(window);
-    case WIN_MSG_RESIZE:
-        return build_rows(window);
-    case WIN_MSG_SCROLL_BACK:
-        return scroll(window, Direction::Up);
-    case WIN_MSG_SCROLL_FWD:
-        return scroll(window, Direction::Down);
-    default:
-        return win_default_handler(window, message);
-    }
+    win_rows_handler(window, message, build_rows, scroll);
 }
 
 void view_mem_show(std::string_view name, const MemoryDisplay& display)

@@ -32,9 +32,9 @@ void build_rows(TextWindow& popup)
         const int width = static_cast<int>(number.size());
         win_line_add_field(popup.lines[row],
                            {.value = number, .value_color = FIELD_LABEL, .value_width = width, .action = choose});
-        win_line_add_field(popup.lines[row], {.value = rows[row],
-                                              .value_width = std::max(popup.interior.width - width - 1, 0),
-                                              .action = choose});
+        win_line_add_field(
+            popup.lines[row],
+            {.value = rows[row], .value_width = std::max(popup.interior.width - width - 1, 0), .action = choose});
     }
     win_keep_cursor(popup);
 }
@@ -58,9 +58,7 @@ void popup_handler(TextWindow& popup, WindowMessage message)
     if (message == WIN_MSG_INPUT)
         take_input(popup);
     else
-        win_default_handler(popup, message);
-    if (message == WIN_MSG_CREATE || message == WIN_MSG_RESIZE)
-        build_rows(popup);
+        win_rows_handler(popup, message, build_rows);
 }
 
 void route_event(TextWindow& popup)
@@ -86,9 +84,9 @@ std::optional<std::size_t> dlg_choose(std::string_view title, std::span<const st
                              longest + kColumnsBesideText};
     auto choice = std::make_unique<Choice>();
     choice->rows = rows;
-    TextWindow* const opened =
-        win_open(win_dialog_kind(rect),
-                 {.handler = popup_handler, .title = std::string(title), .data = std::move(choice), .flags = kPopupStyle});
+    TextWindow* const opened = win_open(
+        win_dialog_kind(rect),
+        {.handler = popup_handler, .title = std::string(title), .data = std::move(choice), .flags = kPopupStyle});
     if (opened == nullptr)
         return std::nullopt;
 

@@ -216,7 +216,7 @@ void win_scroll_virtual(TextWindow& window, Direction direction)
 int win_recycle_line(TextWindow& window, Direction direction)
 {
     auto& lines = window.lines;
-    std::ranges::rotate(lines, direction == Direction::Up ? lines.end() - 1 : lines.begin() + 1);
+    std::rotate(lines.begin(), direction == Direction::Up ? lines.end() - 1 : lines.begin() + 1, lines.end());
     return direction == Direction::Up ? 0 : window.line_count() - 1;
 }
 

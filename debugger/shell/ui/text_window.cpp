@@ -110,6 +110,17 @@ void win_default_handler(TextWindow& window, WindowMessage message)
     }
 }
 
+void win_rows_handler(TextWindow& window, WindowMessage message, void (*build_rows)(TextWindow&),
+                      void (*scroll)(TextWindow&, Direction))
+{
+    if (message != WIN_MSG_RESIZE)
+        win_default_handler(window, message);
+    if (message == WIN_MSG_CREATE || message == WIN_MSG_RESIZE)
+        build_rows(window);
+    else if (message == WIN_MSG_SCROLL_BACK || message == WIN_MSG_SCROLL_FWD)
+        scroll(window, message == WIN_MSG_SCROLL_BACK ? Direction::Up : Direction::Down);
+}
+
 // The record itself lasts for as long as a handler is still at work on it.
 void win_destroy(TextWindow& window)
 {

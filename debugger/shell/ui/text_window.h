@@ -5,9 +5,17 @@
 
 namespace kaldran::debugger {
 
+enum class Direction { Up, Down, Left, Right };
+
 // A kind's handler passes on what it does not answer itself. WIN_MSG_CREATE applies the display mode, computes the
 // interior and makes the window the active one, so a kind passes it on first and builds its rows afterwards.
 void win_default_handler(TextWindow& window, WindowMessage message);
+
+// The default handler for a kind that builds its rows afresh when it is created or resized and, if it is
+// WIN_F_VIRTUAL, scrolls them Up or Down.
+void win_rows_handler(TextWindow& window, WindowMessage message, void (*build_rows)(TextWindow&),
+                      void (*scroll)(TextWindow&, Direction) = nullptr);
+
 void win_default_key(TextWindow& window, const InputEvent& event);
 void win_default_mouse(TextWindow& window, const InputEvent& event);
 void win_destroy(TextWindow& window);
@@ -42,8 +50,6 @@ void win_keep_cursor(TextWindow& window);
 // Makes the field of the current line current that lies most nearly under these value columns.
 void win_pick_field(TextWindow& window, int column, int width);
 void win_place_cursor(TextWindow& window);
-
-enum class Direction { Up, Down, Left, Right };
 
 // Moves by lines or fields, scrolling and drawing as needed. The handler of a WIN_F_VIRTUAL window only has to
 // exchange the lines: the field is picked here.
