@@ -1,7 +1,7 @@
 // The MEMORY windows: rows of cells that can be edited in place.
 #pragma once
 
-#include "debugger/program/expr/ctype_word.h"
+#include "debugger/program/coff/ctype_word.h"
 #include "debugger/shell/ui/window.h"
 #include "hardware/address.h"
 

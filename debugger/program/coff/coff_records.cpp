@@ -1,6 +1,8 @@
 // Each record's layout is stated once, as a `fields` function that a Decoder or an Encoder walks through.
 #include "debugger/program/coff/coff_records.h"
 
+#include "debugger/program/coff/ctype_word.h"
+
 namespace kaldran::debugger {
 namespace {
 
@@ -149,15 +151,10 @@ void fields(auto& coder, std::uint32_t& string_length)
     coder.number(string_length);
 }
 
-// The outermost derivation of a type word.
-constexpr std::uint16_t kDerivationMask = 0x30;
-constexpr std::uint16_t kDerivedFunction = 0x20;
-constexpr std::uint16_t kDerivedArray = 0x30;
-
 void variable_fields(auto& coder, CoffAux& aux, const CoffSymbol& owner)
 {
     coder.number(aux.tag_index);
-    if (owner.section != kCoffNoSection || (owner.type & kDerivationMask) == kDerivedArray) {
+    if (owner.section != kCoffNoSection || CTypeWord(owner.type).is_array()) {
         coder.number(aux.size);
     } else {
         // Two 16-bit fields, which a swapped file swaps one by one.
@@ -179,7 +176,7 @@ void fields(auto& coder, CoffAux& aux, const CoffSymbol& owner)
     if (owner.storage == StorageClass::Block || owner.storage == StorageClass::Function)
         numbers(coder, aux.save_mask, aux.line, aux.line_count, aux.frame_size, aux.next);
     else if (coff_is_tag(owner.storage) || owner.storage == StorageClass::EndOfStruct ||
-             (owner.type & kDerivationMask) == kDerivedFunction)
+             CTypeWord(owner.type).is_function())
         numbers(coder, aux.tag_index, aux.size, aux.line_offset.value, aux.next);
     else
         variable_fields(coder, aux, owner);

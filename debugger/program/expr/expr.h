@@ -1,7 +1,7 @@
 // Expression trees, and how they are built with C's rules for operands and conversions.
 #pragma once
 
-#include "debugger/program/expr/ctype_word.h"
+#include "debugger/program/coff/ctype_word.h"
 #include "debugger/shell/language/lexer/token.h"
 #include "hardware/address.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "debugger/program/coff/coff_format.h"
-#include "debugger/program/expr/ctype_word.h"
+#include "debugger/program/coff/ctype_word.h"
 #include "hardware/address.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // any other failure leaves its reason on the target error stack. A write raises WIN_F_MEMORY.
 #pragma once
 
-#include "debugger/program/expr/ctype_word.h"
+#include "debugger/program/coff/ctype_word.h"
 #include "hardware/address.h"
 
 #include <cstdint>

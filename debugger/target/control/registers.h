@@ -2,7 +2,7 @@
 // is not connected; any other failure leaves its reason on the target error stack.
 #pragma once
 
-#include "debugger/program/expr/ctype_word.h"
+#include "debugger/program/coff/ctype_word.h"
 #include "hardware/address.h"
 
 #include <array>

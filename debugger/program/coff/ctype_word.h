@@ -64,10 +64,13 @@ struct CTypeWord {
     // The type less its outermost derivation: what a pointer points to, an array's element, a function's result.
     constexpr CTypeWord target() const { return with_derivations(derivations() >> kDerivationBits); }
 
-    constexpr CTypeWord pointer_to() const
+    // The innermost of six derivations is lost.
+    constexpr CTypeWord derived(Derivation outermost) const
     {
-        return with_derivations(derivations() << kDerivationBits | static_cast<unsigned>(Derivation::Pointer));
+        return with_derivations(derivations() << kDerivationBits | static_cast<unsigned>(outermost));
     }
+
+    constexpr CTypeWord pointer_to() const { return derived(Derivation::Pointer); }
 
     constexpr CTypeWord without_arrays() const { return is_array() ? target().without_arrays() : *this; }
 
