@@ -45,6 +45,7 @@ struct TargetRequest {
     std::span<std::uint32_t> buffer{};      // the words to write, or room for words, registers or a TargetStatus
     TargetRevisionInfo* revision = nullptr; // room for the answer to a revision request
     std::uint32_t count = 0;                // instructions or clocks to run; 0 runs until halted
+    bool stand_in = false;                  // made up for a caller that gave no record
 };
 
 // The length of a request for whole words. One that does not fit becomes a length that every request refuses.

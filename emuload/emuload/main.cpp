@@ -1,0 +1,11 @@
+#include "emuload/emuload.h"
+#include "platform/program.h"
+#include "simulator/attach.h"
+
+int main(int argc, char** argv)
+{
+    using namespace kaldran;
+    return run_program(argc, argv, [](const Arguments& arguments) {
+        return emuload::emuload_main(*sim::attach_machine("31"), arguments);
+    });
+}
