@@ -201,6 +201,11 @@ std::optional<MouseReport> take_mouse_report()
     return report;
 }
 
+bool input_is_terminal()
+{
+    return keyboard().is_terminal;
+}
+
 bool input_ended()
 {
     Keyboard& state = keyboard();

@@ -26,6 +26,8 @@ void bios_clear_keys();
 // The oldest mouse report that the terminal has sent, removed from its queue. It never waits.
 std::optional<MouseReport> take_mouse_report();
 
+bool input_is_terminal();
+
 // True when the buffer is empty and no key can come any more.
 bool input_ended();
 

@@ -144,6 +144,7 @@ constexpr ConsoleBackEnd kDosConsole{
     .drop_key = [] { bios_read_key(); },
     .idle = [] { wait_for_input(kLongestIdle); },
     .input_ended = input_ended,
+    .keys_are_piped = [] { return !input_is_terminal(); },
     .mouse_init = [] { return con_dos_mouse_call(MouseFunction::Reset).ax != 0; },
     .mouse_set_range = set_mouse_range,
     .mouse_read = read_mouse,

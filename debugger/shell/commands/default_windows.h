@@ -8,4 +8,7 @@ void dbg_open_default_windows();
 
 bool dbg_default_windows_open();
 
+// Runs the start-up script, loads the program named on the command line, chooses the display mode and draws it all.
+void dbg_startup_script();
+
 } // namespace kaldran::debugger

@@ -4,8 +4,6 @@
 #include "debugger/program/symbols/scope.h"
 #include "debugger/shell/commands/default_windows.h"
 #include "debugger/shell/language/command.h"
-#include "debugger/shell/language/scripts.h"
-#include "debugger/shell/settings/options.h"
 #include "debugger/shell/ui/command_window.h"
 #include "debugger/shell/ui/events.h"
 #include "debugger/shell/ui/window_manager.h"
@@ -210,7 +208,7 @@ void cmd_reconnect(CommandDef&)
         follow_target();
     } else {
         dbg_open_default_windows();
-        take_startup_script(dbg_options().startup_script);
+        dbg_startup_script();
     }
 }
 

@@ -37,6 +37,7 @@ struct ConsoleBackEnd {
     // Sleeps until some input may be pending, for at most 50 ms.
     void (*idle)();
     bool (*input_ended)();
+    bool (*keys_are_piped)() = nullptr;
 
     // Returns whether there is a mouse. Without one the other mouse operations are not called.
     bool (*mouse_init)();

@@ -258,6 +258,11 @@ std::optional<Key> con_peek_key()
     return back_end().peek_key();
 }
 
+bool con_keys_are_piped()
+{
+    return back_end().keys_are_piped && back_end().keys_are_piped();
+}
+
 void con_idle()
 {
     if (termination_requested() || back_end().input_ended())

@@ -111,6 +111,9 @@ Key con_read_key();
 // Never waits. The screen is brought up to date here, so a long operation that polls shows its progress.
 std::optional<Key> con_peek_key();
 
+// The keys come from a pipe or a file. Those that are waiting are then the next commands, not stray key presses.
+bool con_keys_are_piped();
+
 // Sleeps until some input may be pending, for at most 50 ms. Call it only when there is nothing to do but wait for the
 // user: at the end of a piped input it ends the debugger.
 void con_idle();

@@ -31,6 +31,7 @@ constexpr ArgKind ARG_STRING = 0x0040;       // plain text up to a comma, withou
 constexpr ArgKind ARG_OPTIONAL = 0x0080;     // may be left out
 constexpr ArgKind ARG_PARSE_ONLY = 0x0100;   // not evaluated
 constexpr ArgKind ARG_REST_OF_LINE = 0x0200; // plain text, commas included
+constexpr ArgKind ARG_DESCRIBABLE = 0x0400;  // may name a type or a source file, and is then not evaluated
 
 struct ArgDesc {
     std::string_view label; // its prompt in the argument dialog
@@ -48,9 +49,12 @@ struct ArgDesc {
     bool has(ArgKind any) const { return (kind & any) != 0; }
 
     // The value of an integer or address expression.
-    std::uint32_t number() const;
+    std::uint32_t number() const { return value.value; }
     std::uint32_t number_or(std::uint32_t fallback) const { return given ? number() : fallback; }
     WordAddress address() const { return WordAddress(number()); }
+
+    // The first character of a text; 0 when there is none.
+    char letter() const { return text.empty() ? '\0' : text.front(); }
 };
 
 // The display modes in which a command can show its result; 0 is any.
@@ -62,9 +66,13 @@ struct CommandDef {
     CommandHandler handler = nullptr;
     std::vector<ArgDesc> args = {};
     ViewSet views = 0;
+    int uses = 0; // the CommandInProgress objects that name it
 };
 
 // The commands belong to whoever made the list, and outlive it.
 using CommandList = std::vector<CommandDef*>;
+
+// A piece of the line that a listing draws under its heading.
+constexpr std::string_view kTableRule = "\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4";
 
 } // namespace kaldran::debugger

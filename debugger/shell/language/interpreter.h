@@ -4,6 +4,7 @@
 
 #include "debugger/shell/language/command.h"
 
+#include <optional>
 #include <string_view>
 
 namespace kaldran::debugger {
@@ -25,12 +26,29 @@ bool cmd_execute(std::string_view line);
 // Likewise from a text of its own, such as a dialog's field.
 [[nodiscard]] bool cmd_parse_arg_text(ArgDesc& argument, std::string_view text);
 
+// Whether the expression is only the name of a typedef or a tag.
+bool cmd_names_type(const ExprNode& expression);
+
+// The state that an argument of "ON" or "OFF", in any case, asks for; any other text is reported.
+std::optional<bool> cmd_on_off(const ArgDesc& argument);
+
 // Changes to a display mode in which the command can show its result, and flushes the pending updates.
 void cmd_check_view_mode(const CommandDef& command);
 
-// Runs a command whose arguments have been parsed: cmd_check_view_mode, the handler, then cmd_free_arg_trees.
+// Runs a command whose arguments have been parsed: cmd_check_view_mode, then the handler.
 void cmd_run_parsed(CommandDef& command);
-void cmd_free_arg_trees(CommandDef& command);
+
+// Stands while a command's arguments are asked for, parsed and used. Its end frees their expression trees.
+class CommandInProgress {
+public:
+    explicit CommandInProgress(CommandDef& command);
+    ~CommandInProgress();
+    CommandInProgress(const CommandInProgress&) = delete;
+    CommandInProgress& operator=(const CommandInProgress&) = delete;
+
+private:
+    CommandDef& command_;
+};
 
 // For want of memory: forgets the texts that the dialogs would offer. Those of a command in progress are kept.
 void cmd_free_arg_texts();

@@ -24,9 +24,10 @@ struct ProfilerMode {
 
 // A null operation is one that the build does not have.
 struct DebuggerBuild {
-    std::uint16_t max_rows = 0; // the largest screen that -b or a configuration file may ask for
+    std::uint16_t max_rows = 0; // the largest screen that -b may ask for
     std::uint16_t max_columns = 0;
     bool has_font_option = false;
+    bool limits_source_size = false;
     std::span<const std::string_view> report = {}; // the lines of "VERSION +" below the core's version
 
     CommandHandler system = nullptr;
@@ -35,7 +36,7 @@ struct DebuggerBuild {
 
     void (*show_heap_stats)(ScreenElement color) = nullptr;
     void (*stop_input)() = nullptr;     // the first step of QUIT
-    void (*release_screen)() = nullptr; // after QUIT has cleared the breakpoints
+    void (*release_screen)() = nullptr; // before the program ends
 };
 
 // Until start-up names the build, one that has nothing.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kaldran::debugger {
 
@@ -28,6 +29,7 @@ struct DebuggerOptions {
     std::uint16_t debug_level = 0;             // -debug; made current at the end of start-up
     std::optional<std::string> startup_script; // -t
     std::optional<std::string> display_name;   // -d, -display
+    std::vector<std::string> source_dirs;      // -i
     std::optional<std::string> program;
 };
 

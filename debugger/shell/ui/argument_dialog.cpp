@@ -33,12 +33,15 @@ std::vector<DlgControlTemplate> lay_out(std::span<const Question> questions)
     std::vector<DlgControlTemplate> controls;
     int row = 1;
     for (const Question& question : questions) {
-        controls.push_back({kFirstFieldId + row - 1, DlgType::Edit, kReachable,
+        controls.push_back({kFirstFieldId + row - 1,
+                            DlgType::Edit,
+                            kReachable,
                             pc_format(" %-*s ", prompt_width, question.prompt),
                             {row, 1, 1, kFieldAndPromptWidth - prompt_width}});
         ++row;
     }
-    controls.push_back({kDlgOk, DlgType::PushButton, kReachable | kDlgGroupStart | kDlgChecked, " &OK ", {row + 1, 47, 1, 8}});
+    controls.push_back(
+        {kDlgOk, DlgType::PushButton, kReachable | kDlgGroupStart | kDlgChecked, " &OK ", {row + 1, 47, 1, 8}});
     controls.push_back({kDlgCancel, DlgType::PushButton, kReachable, "C&ancel", {row + 1, 56, 1, 10}});
     return controls;
 }
@@ -76,6 +79,7 @@ bool ask(std::string_view title, std::span<const Question> questions, const Answ
 
 bool cmd_arg_dialog(CommandDef& command)
 {
+    const CommandInProgress in_progress(command);
     std::vector<Question> questions;
     questions.reserve(command.args.size());
     for (const ArgDesc& argument : command.args)
@@ -84,10 +88,8 @@ bool cmd_arg_dialog(CommandDef& command)
     const auto parse = [&](std::size_t index, const std::string& answer) {
         return cmd_parse_arg_text(command.args[index], answer);
     };
-    if (!questions.empty() && !ask(command.help, questions, parse)) {
-        cmd_free_arg_trees(command);
+    if (!questions.empty() && !ask(command.help, questions, parse))
         return false;
-    }
     cmd_run_parsed(command);
     return true;
 }

@@ -148,7 +148,7 @@ void dbg_set_event_mask(EventMask classes)
     if (cmd_window() == nullptr)
         return;
     reader.current.consumed = true;
-    if ((classes & kKeyEvents) != 0) {
+    if ((classes & kKeyEvents) != 0 && !con_keys_are_piped()) {
         while (con_peek_key())
             con_read_key();
         reader.current.key = 0;
@@ -162,6 +162,8 @@ void dbg_set_event_mask(EventMask classes)
 
 bool dbg_poll_abort(EventMask classes, std::uint16_t key, std::string_view message)
 {
+    if (con_keys_are_piped() && con_peek_key() != key)
+        return false;
     InputEvent* event = dbg_read_event(classes | kNoWait);
     if (event == nullptr)
         return false;

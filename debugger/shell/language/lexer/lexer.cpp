@@ -1,6 +1,7 @@
 #include "debugger/shell/language/lexer/lexer.h"
 
 #include "debugger/shell_calls/shell_calls.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <optional>
@@ -63,39 +64,14 @@ constexpr std::pair<char, char> kEscapes[] = {
 
 constexpr int kOctalEscapeDigits = 3;
 
-constexpr char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-constexpr char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-constexpr bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 constexpr bool is_octal_digit(char c)
 {
     return c >= '0' && c <= '7';
 }
 
-constexpr bool is_hex_digit(char c)
-{
-    return is_digit(c) || (upper(c) >= 'A' && upper(c) <= 'F');
-}
-
 constexpr bool begins_name(char c)
 {
-    return (upper(c) >= 'A' && upper(c) <= 'Z') || c == '$' || c == '_';
-}
-
-constexpr std::uint32_t digit_value(char c)
-{
-    return static_cast<std::uint32_t>(is_digit(c) ? c - '0' : upper(c) - 'A' + 10);
+    return is_letter(c) || c == '$' || c == '_';
 }
 
 // Wraps at 32 bits.
@@ -103,7 +79,7 @@ std::uint32_t number_value(std::string_view digits, std::uint32_t radix)
 {
     std::uint32_t value = 0;
     for (const char digit : digits)
-        value = value * radix + digit_value(digit);
+        value = value * radix + hex_digit_value(digit).value_or(0);
     return value;
 }
 
@@ -232,7 +208,7 @@ void scan_number(Token& token)
 
     lexer.position = token.start;
     const std::string_view digits = take_while([](char c) { return is_digit(c) || c == '.'; });
-    if (digits.find('.') != std::string_view::npos || upper(current_char()) == 'E')
+    if (digits.find('.') != std::string_view::npos || to_upper(current_char()) == 'E')
         return scan_float(token);
     scan_integer(token, digits, digits.size() > 1 && digits.front() == '0' ? 8 : 10);
 }
@@ -354,16 +330,12 @@ void lex_skip_text()
 
 std::string lex_upper(std::string_view text)
 {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(), upper);
-    return result;
+    return to_upper(text);
 }
 
 std::string lex_lower(std::string_view text)
 {
-    std::string result(text);
-    std::ranges::transform(result, result.begin(), lower);
-    return result;
+    return to_lower(text);
 }
 
 } // namespace kaldran::debugger

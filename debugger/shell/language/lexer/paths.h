@@ -4,6 +4,8 @@
 // compare it, through path_folded.
 #pragma once
 
+#include "platform/files.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +26,7 @@ std::string path_join(std::string_view directory, std::string_view name, std::st
 
 enum class Extension { KeepExisting, Replace };
 
-// The extension may be given with or without its '.'. It is added in upper case to a name without lower-case letters.
+// The extension may be given with or without its '.'.
 std::string path_default_ext(std::string_view path, std::string_view extension,
                              Extension existing = Extension::KeepExisting);
 std::string path_strip_ext(std::string_view path);
@@ -61,5 +63,8 @@ struct PathSearch {
 
 // A name with a directory part is looked for only where it points.
 PathSearch path_search(std::string_view name, SearchList list);
+
+// Opens what the search gives, found or not, so a mode that writes creates the file where the name points.
+std::optional<File> path_fopen(std::string_view name, std::string_view mode, SearchList list);
 
 } // namespace kaldran::debugger

@@ -1,0 +1,104 @@
+#include "debugger/shell/commands/default_windows.h"
+
+#include "debugger/program/symbols/scope.h"
+#include "debugger/shell/commands/program_commands.h"
+#include "debugger/shell/commands/session_commands.h"
+#include "debugger/shell/language/scripts.h"
+#include "debugger/shell/settings/build.h"
+#include "debugger/shell/settings/options.h"
+#include "debugger/shell/ui/command_window.h"
+#include "debugger/shell/ui/painter.h"
+#include "debugger/shell/ui/text_window.h"
+#include "debugger/shell/ui/window_manager.h"
+#include "debugger/target/control/host_target.h"
+#include "debugger/views/calls_window.h"
+#include "debugger/views/cpu_window.h"
+#include "debugger/views/disassembly_window.h"
+#include "debugger/views/file_window.h"
+#include "debugger/views/memory_window.h"
+
+namespace kaldran::debugger {
+namespace {
+
+bool default_windows_open = false;
+
+void activate_command_window()
+{
+    win_activate(cmd_window()->z_index);
+}
+
+// A mode that -min or the start-up script has chosen holds; C follows the code at the PC.
+DisplayMode first_display_mode()
+{
+    if (dbg_shell().user_mode != DISPLAY_MINIMAL)
+        scope_walk_call_stack();
+    if (dbg_shell().user_mode != DISPLAY_C)
+        return dbg_shell().user_mode;
+    const FunctionSym* function = scope_function();
+    if (function == nullptr)
+        return DISPLAY_ASM;
+    return function->has_source() && !function->is_assembly() ? DISPLAY_C : DISPLAY_MIXED;
+}
+
+void lay_out_and_draw()
+{
+    for (const auto& window : win_list())
+        win_apply_mode(*window);
+    scr_build_owner_map();
+    for (const auto& window : win_list()) {
+        if (window->has(WIN_F_OFF))
+            continue;
+        for (const WindowMessage message : {WIN_MSG_RESIZE, WIN_MSG_UPDATE, WIN_MSG_DRAW})
+            win_send(*window, message);
+    }
+    dbg_shell().pending = 0;
+    activate_command_window();
+    scr_paint_background(scr_desktop());
+}
+
+} // namespace
+
+void dbg_open_default_windows()
+{
+    cmd_target_info();
+    dbg_report_target_errors(ErrorReport::UpToFatal);
+
+    // The minimal display is for a target whose memory must not be touched, so its windows open as if there were none.
+    const bool connected = tgt_host().connected;
+    tgt_host().connected = connected && dbg_shell().user_mode != DISPLAY_MINIMAL;
+    view_dasm_open();
+    view_file_open();
+    if (dbg_shell().profiler_mode) {
+        dbg_build().profiler->open_window();
+    } else {
+        view_mem_open();
+        view_cpu_open();
+        view_calls_open();
+    }
+    tgt_host().connected = connected;
+
+    activate_command_window();
+    default_windows_open = true;
+}
+
+bool dbg_default_windows_open()
+{
+    return default_windows_open;
+}
+
+void dbg_startup_script()
+{
+    take_startup_script(dbg_options().startup_script);
+    dbg_report_target_errors(ErrorReport::UpToFatal);
+
+    if (const std::optional<std::string>& program = dbg_options().program) {
+        dbg_load_named_program(*program);
+        dbg_report_target_errors(ErrorReport::UpToFatal);
+    }
+
+    dbg_shell().mode = first_display_mode();
+    lay_out_and_draw();
+    dbg_report_target_errors(ErrorReport::UpToFatal);
+}
+
+} // namespace kaldran::debugger

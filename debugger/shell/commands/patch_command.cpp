@@ -1,0 +1,36 @@
+#include "debugger/shell/commands/patch_command.h"
+
+#include "debugger/program/symbols/lookup.h"
+#include "debugger/shell/language/command.h"
+#include "debugger/target/control/memory.h"
+#include "debugger/views/assembler/patch_assembler.h"
+#include "debugger/views/disassembly_window.h"
+
+namespace kaldran::debugger {
+namespace {
+
+std::optional<WordAddress> address_of_name(std::string_view name)
+{
+    if (const FunctionSym* function = sym_find_function(name))
+        return function->start;
+    if (const VariableSym* variable = sym_find_variable(name).variable)
+        return WordAddress(variable->value);
+    return std::nullopt;
+}
+
+void print_error(std::string_view text)
+{
+    cmd_print(ERROR_MSG, text);
+}
+
+} // namespace
+
+void cmd_patch(CommandDef& command)
+{
+    const WordAddress address = command.args[0].address();
+    const std::optional<std::uint32_t> word = pasm_patch(command.args[1].text, address, address_of_name, print_error);
+    if (word && tgt_write_word(address, *word))
+        view_dasm_refresh();
+}
+
+} // namespace kaldran::debugger
