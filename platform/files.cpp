@@ -254,6 +254,12 @@ bool file_exists(std::string_view name)
     return status && !S_ISDIR(status->st_mode);
 }
 
+bool same_file(std::string_view first, std::string_view second)
+{
+    std::error_code missing;
+    return std::filesystem::equivalent(host_path(first).value_or(""), host_path(second).value_or(""), missing);
+}
+
 bool remove_file(std::string_view name)
 {
     const std::optional<std::string> path = host_path(name);

@@ -92,6 +92,9 @@ std::optional<Bytes> read_file(std::string_view name);
 // True for anything but a folder.
 bool file_exists(std::string_view name);
 
+// Whether both names lead to one file that exists.
+bool same_file(std::string_view first, std::string_view second);
+
 [[nodiscard]] bool remove_file(std::string_view name);
 [[nodiscard]] bool rename_file(std::string_view from, std::string_view to);
 

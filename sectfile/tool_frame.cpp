@@ -1,0 +1,63 @@
+#include "sectfile/tool_frame.h"
+
+#include "platform/screen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace kaldran::sectfile {
+namespace {
+
+constexpr std::uint64_t kCopyChunk = 0x40000;
+
+struct Failure {
+    ToolError error;
+};
+
+int report(const Tool& tool, ToolError error)
+{
+    const auto found = std::ranges::find(tool.errors, error, &ErrorText::error);
+    const ErrorText message = found == tool.errors.end() ? ErrorText{error, ""} : *found;
+    clear_progress();
+    print("%s%s\n\n", message.stands_alone ? "" : "error: ", message.text);
+    return EXIT_FAILURE;
+}
+
+} // namespace
+
+void fail(ToolError error)
+{
+    throw Failure{error};
+}
+
+int run_tool(const Tool& tool, const Arguments& arguments)
+{
+    print("\n%s\n%s\n\n", tool.title, kMakerLine);
+    try {
+        tool.work(arguments);
+        return EXIT_SUCCESS;
+    } catch (const Failure& failure) {
+        return report(tool, failure.error);
+    } catch (const std::bad_alloc&) {
+        return report(tool, tool.out_of_memory);
+    }
+}
+
+void clear_progress()
+{
+    print("\r%79s\r", "");
+}
+
+void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error)
+{
+    Bytes buffer(std::min(count, kCopyChunk));
+    while (count > 0) {
+        const std::span<std::uint8_t> chunk = std::span(buffer).first(std::min(count, kCopyChunk));
+        require(from.read(chunk), read_error);
+        require(to.write(chunk), write_error);
+        count -= chunk.size();
+    }
+}
+
+} // namespace kaldran::sectfile

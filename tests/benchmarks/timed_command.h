@@ -1,0 +1,21 @@
+// Times a whole program, from its start to its exit.
+#pragma once
+
+#include "tests/support/process.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kaldran::test {
+
+// A run that ends with another status than `expected` fails the benchmark.
+inline void time_command(benchmark::State& state, const Workbench& bench, const CommandLine& command, int expected = 0)
+{
+    for ([[maybe_unused]] auto pass : state) {
+        if (bench.run(command).status != expected) {
+            state.SkipWithError((command[0] + " failed").c_str());
+            break;
+        }
+    }
+}
+
+} // namespace kaldran::test

@@ -1,0 +1,98 @@
+#include "platform/command.h"
+#include "platform/file_names.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "tests/support/console_capture.h"
+#include "tests/support/scratch_folder.h"
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+namespace kaldran::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::Field;
+
+TEST(FileNames, EachComponentIsTriedAsTypedAndThenByItsOneMatch)
+{
+    const ScratchFolder folder;
+    for (const char* name : {"Dir/only.txt", "Dir/twin", "Dir/TWIN"})
+        folder.write(name, "");
+
+    EXPECT_EQ(host_path("c:" + folder.path("DIR\\Only.TXT")), folder.path("Dir/only.txt"));
+    EXPECT_EQ(host_path(folder.path("dir/TWIN")), folder.path("Dir/TWIN"));
+    EXPECT_EQ(host_path(folder.path("dir/New.Out")), folder.path("Dir/New.Out"));
+    EXPECT_EQ(host_path(folder.path("dir/Twin")), std::nullopt);
+    EXPECT_EQ(host_path("Q:" + folder.path()), std::nullopt);
+    EXPECT_FALSE(File::open(folder.path("dir")));
+}
+
+TEST(FileNames, DefaultExtensionFollowsTheCaseOfTheFilePart)
+{
+    EXPECT_EQ(with_default_extension("a.b\\Out", ".BSF"), "a.b\\Out.bsf");
+    EXPECT_EQ(with_default_extension("dir/OUT1", ".bsf"), "dir/OUT1.BSF");
+    EXPECT_EQ(with_default_extension("out.", ".BSF"), "out.");
+}
+
+TEST(Folders, ListsWhatFitsAPattern)
+{
+    const ScratchFolder folder;
+    for (const char* name : {"b.c", "A.C", "a.cmd", "plain"})
+        folder.write(name, "123");
+    const auto named = [](const char* name) { return Field(&FolderEntry::name, name); };
+
+    EXPECT_THAT(list_folder(folder.path("?.c")), ElementsAre(named("A.C"), named("b.c")));
+    EXPECT_THAT(list_folder(folder.path("*a*.*")), ElementsAre(named("A.C"), named("a.cmd"), named("plain")));
+    EXPECT_THAT(list_folder(folder.path("*.")), ElementsAre(Field(&FolderEntry::size, 3)));
+}
+
+TEST(Files, ReadsLinesWithEitherEndAndContinuesALongOne)
+{
+    const ScratchFolder folder;
+    std::optional<File> file = File::open(folder.write("text", "one\r\n\nfour\r\nsixsix\na\rb\nend"));
+    std::vector<std::string> lines;
+    while (const std::optional<std::string> line = file->read_line(4))
+        lines.push_back(*line);
+    EXPECT_THAT(lines, ElementsAre("one", "", "four", "sixs", "ix", "a\rb", "end"));
+}
+
+TEST(FileRewrite, ShowsNothingUntilItIsCommitted)
+{
+    const ScratchFolder folder;
+    folder.write("old", "before");
+    for (const char* name : {"old", "new"}) {
+        std::optional<FileRewrite> rewrite = FileRewrite::begin(folder.path(name));
+        ASSERT_TRUE(rewrite->file().write("after") && rewrite->file().flush());
+    }
+    EXPECT_THAT(folder.names(), ElementsAre("old"));
+    EXPECT_EQ(folder.read("old"), "before");
+}
+
+TEST(FileRewrite, KeepsPermissionsAndLinks)
+{
+    const ScratchFolder folder;
+    constexpr fs::perms kPermissions = fs::perms::owner_all | fs::perms::group_read;
+    fs::permissions(folder.write("deep/real", "before"), kPermissions);
+    fs::create_symlink("deep/real", folder.path("link"));
+
+    ASSERT_TRUE(replace_file(folder.path("LINK"), bytes_of("after")));
+    EXPECT_TRUE(fs::is_symlink(folder.path("link")));
+    EXPECT_EQ(folder.read("deep/real"), "after");
+    EXPECT_EQ(fs::status(folder.path("deep/real")).permissions(), kPermissions);
+    EXPECT_FALSE(replace_file("/dev/full", bytes_of("lost")));
+}
+
+TEST(Commands, AQuotedWordReachesTheCommandUnchanged)
+{
+    const std::string nasty = "it's $HOME; `true` \"\\ *";
+    const CapturedRun run =
+        run_captured([&] { return run_command("printf %s " + shell_word(nasty) + "; exit 7").value(); });
+    EXPECT_EQ(run.out, nasty);
+    EXPECT_EQ(run.status, 7);
+}
+
+} // namespace
+} // namespace kaldran::test
