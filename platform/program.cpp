@@ -25,6 +25,8 @@ struct Signals {
     std::atomic<bool> termination_requested;
 } signals;
 
+std::string_view first_word;
+
 void on_interrupt(int /*number*/)
 {
     if (++signals.interrupts < signals.interrupt_limit)
@@ -76,6 +78,7 @@ int run_program(int argc, char** argv, const std::function<int(const Arguments&)
     // A file that grows beyond the user's limit is a write error like any other.
     std::signal(SIGXFSZ, SIG_IGN);
 
+    first_word = argc > 0 ? argv[0] : "";
     const int status = status_of(program, Arguments(argv + std::min(argc, 1), argv + argc));
     flush_output();
     terminal_release();
@@ -96,6 +99,11 @@ std::string program_path()
 std::string program_folder()
 {
     return std::string(folder_part(program_path()));
+}
+
+std::string_view invoked_path()
+{
+    return first_word;
 }
 
 std::optional<std::string> environment_value(std::string_view name)

@@ -38,6 +38,9 @@ int run_program(int argc, char** argv, const std::function<int(const Arguments&)
 std::string program_path();
 std::string program_folder();
 
+// The word that started the program: just its name if it was found along PATH.
+std::string_view invoked_path();
+
 std::optional<std::string> environment_value(std::string_view name);
 
 // From now on Ctrl-C is counted instead of ending the program, and ends a wait for input. The press that brings the
