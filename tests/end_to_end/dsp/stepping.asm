@@ -1,0 +1,124 @@
+; stepping.c by hand: one line for each way in which control can leave a line.
+
+        .text   100h
+start:  LDI     stack,SP
+        LDP     _total
+        CALL    _main
+C$$EXIT: NOP
+endless: ADDI   1,R7
+        BR      endless
+C$$IO$$: RETS
+
+repeat: LDI     0,R0
+        RPTS    9
+        ADDI    2,R0
+        BR      endless
+
+; Adds 100.
+_hidden: LDI    SP,AR0
+        LDI     *-AR0(1),R0
+        ADDI    100,R0
+        RETS
+
+        .file   "stepping.c"
+        .extern int total
+
+        .func   int twice(), 4
+        .arg    int n, -2
+_twice: PUSH    AR3
+        LDI     SP,AR3
+        .line   5
+        LDI     *-AR3(2),R0
+        ADDI    R0,R0
+        .line   6
+        LDI     *-AR3(1),R1
+        LDI     *AR3,AR3
+        SUBI    2,SP
+        BU      R1
+        .endfunc 6
+
+        .func   int fact(), 8
+        .frame  0, R4
+        .arg    int n, -2
+        .register int kept, R4
+_fact:  PUSH    AR3
+        LDI     SP,AR3
+        PUSH    R4
+        .line   9
+        LDI     *-AR3(2),R4
+        .line   10
+        CMPI    1,R4
+        BLE     result
+        .line   11
+recur:  LDI     R4,R0
+        SUBI    1,R0
+        PUSH    R0
+inner:  CALL    _fact
+        SUBI    1,SP
+        MPYI    R0,R4
+        .line   12
+result: LDI     R4,R0
+        .line   13
+        LDI     *-AR3(1),R1
+        LDI     *AR3,AR3
+        POP     R4
+        SUBI    2,SP
+leave:  BU      R1
+        .endfunc 13
+
+        .func   int main(), 15
+        .frame  2
+        .auto   int i, 1
+        .auto   int (*action)(), 2
+_main:  PUSH    AR3
+        LDI     SP,AR3
+        ADDI    2,SP
+        .line   17
+        LDI     4,R0
+        PUSH    R0
+        CALL    _fact
+        SUBI    1,SP
+        STI     R0,@_total
+        .line   18
+        LDI     0,R2
+again:  ADDI    1,R0
+        STI     R0,@_total
+        ADDI    1,R2
+        STI     R2,*+AR3(1)
+        CMPI    3,R2
+        BLT     again
+        .line   19
+        PUSH    R0
+        CALL    _hidden
+        SUBI    1,SP
+        STI     R0,@_total
+        .line   20
+        LDI     _twice,R2
+        STI     R2,*+AR3(2)
+        PUSH    R0
+        CALLU   R2
+        SUBI    1,SP
+        STI     R0,@_total
+        .line   21
+        LDI     _hidden,R2
+        STI     R2,*+AR3(2)
+        PUSH    R0
+        CALLU   R2
+        SUBI    1,SP
+        STI     R0,@_total
+        .line   22
+        LDI     @_total,R0
+        .line   23
+        LDI     *-AR3(1),R1
+        LDI     *AR3,AR3
+        SUBI    2+2,SP
+        BU      R1
+        .endfunc 23
+
+        .bss    1000h
+_total: .space  1
+__CIOBUF_: .space 8
+stack:  .space  400h
+
+        .entry  start
+        .global start, endless, repeat, recur, inner, result, leave, C$$EXIT, C$$IO$$, __CIOBUF_
