@@ -2,21 +2,24 @@
 
         .text   100h
 start:  LDI     stack,SP
-        LDP     _total
+second: LDP     _total
         CALL    _main
 C$$EXIT: NOP
 endless: ADDI   1,R7
-        BR      endless
+spin:   BR      endless
 C$$IO$$: RETS
 
 repeat: LDI     0,R0
-        RPTS    9
+repeats: RPTS   9
         ADDI    2,R0
-        BR      endless
+repeated: BR    endless
+
+chatter: CALL   C$$IO$$
+        BR      chatter
 
 ; Adds 100.
 _hidden: LDI    SP,AR0
-        LDI     *-AR0(1),R0
+stuck:  LDI     *-AR0(1),R0
         ADDI    100,R0
         RETS
 
@@ -27,10 +30,10 @@ _hidden: LDI    SP,AR0
         .arg    int n, -2
 _twice: PUSH    AR3
         LDI     SP,AR3
-        .line   5
+line5:  .line   5
         LDI     *-AR3(2),R0
         ADDI    R0,R0
-        .line   6
+line6:  .line   6
         LDI     *-AR3(1),R1
         LDI     *AR3,AR3
         SUBI    2,SP
@@ -44,21 +47,21 @@ _twice: PUSH    AR3
 _fact:  PUSH    AR3
         LDI     SP,AR3
         PUSH    R4
-        .line   9
+line9:  .line   9
         LDI     *-AR3(2),R4
-        .line   10
+line10: .line   10
         CMPI    1,R4
-        BLE     result
-        .line   11
-recur:  LDI     R4,R0
+        BLE     line12
+line11: .line   11
+        LDI     R4,R0
         SUBI    1,R0
         PUSH    R0
 inner:  CALL    _fact
-        SUBI    1,SP
+after:  SUBI    1,SP
         MPYI    R0,R4
-        .line   12
-result: LDI     R4,R0
-        .line   13
+line12: .line   12
+        LDI     R4,R0
+line13: .line   13
         LDI     *-AR3(1),R1
         LDI     *AR3,AR3
         POP     R4
@@ -73,13 +76,13 @@ leave:  BU      R1
 _main:  PUSH    AR3
         LDI     SP,AR3
         ADDI    2,SP
-        .line   17
+line17: .line   17
         LDI     4,R0
         PUSH    R0
         CALL    _fact
-        SUBI    1,SP
+back:   SUBI    1,SP
         STI     R0,@_total
-        .line   18
+line18: .line   18
         LDI     0,R2
 again:  ADDI    1,R0
         STI     R0,@_total
@@ -87,28 +90,28 @@ again:  ADDI    1,R0
         STI     R2,*+AR3(1)
         CMPI    3,R2
         BLT     again
-        .line   19
+line19: .line   19
         PUSH    R0
         CALL    _hidden
         SUBI    1,SP
         STI     R0,@_total
-        .line   20
+line20: .line   20
         LDI     _twice,R2
         STI     R2,*+AR3(2)
         PUSH    R0
         CALLU   R2
         SUBI    1,SP
         STI     R0,@_total
-        .line   21
+line21: .line   21
         LDI     _hidden,R2
         STI     R2,*+AR3(2)
         PUSH    R0
         CALLU   R2
         SUBI    1,SP
         STI     R0,@_total
-        .line   22
+line22: .line   22
         LDI     @_total,R0
-        .line   23
+line23: .line   23
         LDI     *-AR3(1),R1
         LDI     *AR3,AR3
         SUBI    2+2,SP
@@ -121,4 +124,5 @@ __CIOBUF_: .space 8
 stack:  .space  400h
 
         .entry  start
-        .global start, endless, repeat, recur, inner, result, leave, C$$EXIT, C$$IO$$, __CIOBUF_
+        .global start, endless, repeat, inner, leave, line11, line12, line18, line19, line20
+        .global chatter, stuck, C$$EXIT, C$$IO$$, __CIOBUF_
