@@ -18,12 +18,18 @@ constexpr std::size_t kMaxSourceDirs = 20;
 constexpr std::size_t kModuleRuleLength = 14;
 
 // What RELOAD loads when it is given no name; empty after a failed load.
-std::string last_program;
+struct LastProgram {
+    std::string name;
+    std::string path;
+
+    // After CHDIR the name as it was typed would be another file's.
+    const std::string& name_from_here() const { return path_absolute(name) == path ? name : path; }
+} last_program;
 
 bool load_and_remember(const LoadRequest& request)
 {
     const bool loaded = sym_load_program(request);
-    last_program = loaded ? path_absolute(request.name) : "";
+    last_program = loaded ? LastProgram{request.name, path_absolute(request.name)} : LastProgram{};
     return loaded;
 }
 
@@ -44,11 +50,16 @@ void list_source_dirs()
         cmd_printf(FIELD_TEXT, "\r%s", directory == path_absolute(directory) ? path_folded(directory) : directory);
 }
 
-bool is_source_dir(const std::string& directory)
+// The same for every way of spelling one directory.
+std::string identity_of(std::string_view directory)
 {
-    const std::string same_form = host_path(directory).value_or(directory);
-    return std::ranges::any_of(
-        path_source_dirs(), [&](const std::string& listed) { return host_path(listed).value_or(listed) == same_form; });
+    const std::string path = path_absolute(path_join(directory, "."));
+    return host_path(path).value_or(path);
+}
+
+bool is_source_dir(std::string_view directory)
+{
+    return std::ranges::find(path_source_dirs(), identity_of(directory), identity_of) != path_source_dirs().end();
 }
 
 } // namespace
@@ -56,9 +67,9 @@ bool is_source_dir(const std::string& directory)
 void cmd_load(CommandDef& command)
 {
     const ArgDesc& name = command.args[0];
-    if (!name.given && last_program.empty())
+    if (!name.given && last_program.name.empty())
         return cmd_print(ERROR_MSG, "\rFilename required");
-    if (!load_and_remember({.name = name.given ? name.text : last_program,
+    if (!load_and_remember({.name = name.given ? name.text : last_program.name_from_here(),
                             .load_code = !command.keyword.starts_with('S'),
                             .load_symbols = !command.keyword.starts_with('R'),
                             .reload_same = !name.given}))

@@ -15,7 +15,8 @@ constexpr std::string_view kScriptName = "debugger.cmd";
 void run_debugger(const DebuggerBench& bench, std::string_view script, std::string_view keys)
 {
     CommandLine command = bench.debugger;
-    command.insert(command.begin() + 1, {"-t", bench.write(kScriptName, pc_format("dlog %s\n%s", kLogName, script))});
+    command.insert(command.begin() + 1,
+                   {"-t", bench.write(kScriptName, pc_format("dlog %s\n%s\n%s", kLogName, bench.start_up, script))});
     if (const Workbench::Result result = bench.run(command, keys); result.status != 0)
         throw std::runtime_error(
             pc_format("the debugger exited with %d: %s\n%s", result.status, result.err, bench.log()));

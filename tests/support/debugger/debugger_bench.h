@@ -15,6 +15,9 @@ struct DebuggerBench : Workbench {
     // The program, its options and the DSP program to load. "-t" is added.
     CommandLine debugger = {"quodb"};
 
+    // The first lines of every start-up script: "map off", for example.
+    std::string start_up;
+
     // Runs the lines as the start-up script, without echo and before a program of the command line is loaded.
     std::string script(std::string_view lines) const;
 

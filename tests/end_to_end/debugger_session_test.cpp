@@ -1,0 +1,128 @@
+// How the debugger starts, shows what its commands ask for, lends the terminal and ends.
+#include "platform/command.h"
+#include "tests/support/debugger/debugger_bench.h"
+#include "tests/support/terminal_session.h"
+
+#include <csignal>
+
+#include <gmock/gmock.h>
+
+namespace kaldran::test {
+namespace {
+
+class Session : public testing::Test {
+protected:
+    Session() { bench_.write("init.cmd", "map off\n"); }
+
+    TerminalSession& start(const CommandLine& command = {"quodb"}, int rows = 25)
+    {
+        terminal_.emplace(bench_, command, rows);
+        EXPECT_TRUE(terminal_->wait_for(">>>"));
+        return *terminal_;
+    }
+
+    // Types a line, and waits for a text to show.
+    testing::AssertionResult enter(const std::string& line, std::string_view text)
+    {
+        terminal_->type(line + "\r");
+        return terminal_->wait_for(text) ? testing::AssertionSuccess()
+                                         : testing::AssertionFailure() << terminal_->screen().text();
+    }
+
+    DebuggerBench bench_;
+    std::optional<TerminalSession> terminal_;
+};
+
+TEST_F(Session, WithoutATargetNoScriptRunsAndAnInterruptIsIgnored)
+{
+    bench_.environment["KALDRAN_BOARD"] = "none";
+    bench_.write("init.cmd", "dlog ran.log
+");
+    start().process().signal(SIGINT);
+    EXPECT_TRUE(enter("reconnect", "Reconnect Fail"));
+    EXPECT_FALSE(bench_.has("ran.log"));
+}
+
+TEST_F(Session, RunningOutOfMemoryEndsWithAMessage)
+{
+    const auto run_limited = [&](const std::string& options) {
+        return bench_.run({"sh", "-c", "ulimit -v 400000; exec " + shell_word(build_path("bin/quodb")) + options});
+    };
+    if (run_limited("").status != 0)
+        GTEST_SKIP() << "a sanitized program does not start in so little address space";
+    ASSERT_EQ(bench_.run({"truncate", "-s", "1G", "huge.cmd"}).status, 0);
+    const Workbench::Result result = run_limited(" -t huge");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, ">> Out of memory, Aborting
+");
+}
+
+TEST_F(Session, EndingDuringARunLeavesNoTrapInMemory)
+{
+    constexpr std::string_view kEndlessLoop = "e *0x1000=0x60001000\ne *0x1001=77\ne pc=0x1000\nba 0x1001\n";
+    bench_.write("init.cmd", "map off\n" + std::string(kEndlessLoop));
+    bench_.start_up = "map off";
+    TerminalSession& terminal = start();
+    ASSERT_TRUE(enter("run", "[RUNNING...]"));
+    terminal.hang_up();
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+    EXPECT_EQ(bench_.reply({"? *0x1001,d"}), "77");
+
+    bench_.debugger = {"quodb", "-r"};
+    bench_.script(std::string(kEndlessLoop) + "run\nquit");
+    EXPECT_EQ(bench_.reply({"? *0x1001,d"}), "77");
+}
+
+TEST_F(Session, SystemLendsTheTerminalToAShellAndTakesItBack)
+{
+    bench_.environment["COMSPEC"] = "/bin/sh";
+    TerminalSession& terminal = start({"quodb", "-bb"}, 50);
+    ASSERT_TRUE(enter("system", "Type Exit To Return To Debugger"));
+    EXPECT_FALSE(terminal.screen().on_alternate_screen());
+    EXPECT_TRUE(enter("echo in the $((6*8))th shell", "in the 48th shell"));
+    EXPECT_TRUE(enter("exit", "DISASSEMBLY"));
+    EXPECT_TRUE(enter("? 6*9", "54"));
+    EXPECT_NE(terminal.screen().row(49), "");
+}
+
+TEST_F(Session, TheModeChosenAtStartUpHolds)
+{
+    EXPECT_FALSE(start({"quodb", "-min"}).screen().shows("DISASSEMBLY"));
+    EXPECT_TRUE(enter("mem 0x1000", "DISASSEMBLY"));
+
+    bench_.write("init.cmd", "mix\n");
+    EXPECT_TRUE(start().wait_for("FILE:"));
+}
+
+TEST_F(Session, MemoryIsShownByThePointersTypeOrTheFormat)
+{
+    bench_.write("init.cmd", "map off\nfill 0x1000,64,0x01000041\n");
+    start();
+    EXPECT_TRUE(enter("mem 0x1000", "01000041"));
+    EXPECT_TRUE(enter("mem (int*)0x1000", "16777281"));
+    EXPECT_TRUE(enter("mem1 0x1000,f", "2.0000"));
+    EXPECT_TRUE(terminal_->screen().shows("MEMORY MEM1"));
+}
+
+TEST_F(Session, AFileOutsideTheProgramStaysWhenTheNextCannotBeRead)
+{
+    bench_.write("one.txt", "first file\n");
+    bench_.write("two.txt", "second file\n");
+    start();
+    EXPECT_TRUE(enter("file one.txt", "first file"));
+    EXPECT_TRUE(enter("file two.txt", "second file"));
+    EXPECT_TRUE(enter("file none.txt", "Cannot open"));
+    terminal_->type("asm\r");
+    EXPECT_TRUE(terminal_->wait_until_gone("second file"));
+    EXPECT_TRUE(enter("mix", "second file"));
+}
+
+TEST_F(Session, DebugShowsTheHeap)
+{
+    start({"quodb", "-debug", "1"}).type(keys::kUp);
+    EXPECT_TRUE(terminal_->wait_for("usz:"));
+    EXPECT_THAT(terminal_->screen().row(24), testing::ContainsRegex("^usz: *[0-9]+, ucnt: *[1-9][0-9]*, fsz:"));
+}
+
+} // namespace
+} // namespace kaldran::test
