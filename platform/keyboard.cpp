@@ -35,11 +35,13 @@ constexpr std::uint8_t kEraseLineCharacter = 21; // Ctrl-U
 struct Key {
     KeyWord word;
     std::uint8_t byte; // what a line read gets
+    std::uint64_t mouse_reports_before = 0;
 };
 
 struct Keyboard {
     std::deque<Key> keys;
     std::deque<MouseReport> mouse_reports;
+    std::uint64_t mouse_reports_received = 0;
     std::deque<std::uint8_t> edited_line;
     KeyDecoder decoder;
     Clock::time_point next_look;
@@ -66,6 +68,7 @@ void deliver(const std::optional<TerminalEvent>& event)
     if (reports.size() == kMostMouseReports)
         reports.pop_front();
     reports.push_back(std::get<MouseReport>(*event));
+    ++keyboard().mouse_reports_received;
 }
 
 // A pipe or a file is read a byte at a time, which leaves the rest for a command that the program runs.
@@ -182,7 +185,7 @@ KeyWord bios_read_key()
 
 void bios_push_key(KeyWord key)
 {
-    keyboard().keys.push_back({key, key_character(key)});
+    keyboard().keys.push_back({key, key_character(key), keyboard().mouse_reports_received});
 }
 
 void bios_clear_keys()
@@ -199,6 +202,13 @@ std::optional<MouseReport> take_mouse_report()
     const MouseReport report = state.mouse_reports.front();
     state.mouse_reports.pop_front();
     return report;
+}
+
+bool mouse_report_precedes_key()
+{
+    const Keyboard& state = keyboard();
+    const std::uint64_t taken = state.mouse_reports_received - state.mouse_reports.size();
+    return !state.keys.empty() && taken < state.keys.front().mouse_reports_before;
 }
 
 bool input_is_terminal()

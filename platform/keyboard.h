@@ -26,6 +26,9 @@ void bios_clear_keys();
 // The oldest mouse report that the terminal has sent, removed from its queue. It never waits.
 std::optional<MouseReport> take_mouse_report();
 
+// Whether a report that has not been taken came before the key that is waiting.
+bool mouse_report_precedes_key();
+
 bool input_is_terminal();
 
 // True when the buffer is empty and no key can come any more.

@@ -148,6 +148,7 @@ constexpr ConsoleBackEnd kDosConsole{
     .mouse_init = [] { return con_dos_mouse_call(MouseFunction::Reset).ax != 0; },
     .mouse_set_range = set_mouse_range,
     .mouse_read = read_mouse,
+    .mouse_precedes_key = mouse_report_precedes_key,
     .mouse_set_visible = set_mouse_visible,
     .mouse_set_pos = set_mouse_position,
 };

@@ -43,6 +43,8 @@ struct ConsoleBackEnd {
     bool (*mouse_init)();
     void (*mouse_set_range)(CellBlock range);
     MouseState (*mouse_read)();
+    // Null where keys and mouse states never queue up together.
+    bool (*mouse_precedes_key)();
     // Null where the pointer is not the back end's.
     void (*mouse_set_visible)(bool visible);
     void (*mouse_set_pos)(int row, int column);

@@ -294,6 +294,11 @@ MouseState con_mouse_read()
     return console.has_mouse ? back_end().mouse_read() : MouseState{};
 }
 
+bool con_mouse_precedes_key()
+{
+    return console.has_mouse && back_end().mouse_precedes_key != nullptr && back_end().mouse_precedes_key();
+}
+
 void con_mouse_show()
 {
     set_mouse_visible(true);

@@ -126,6 +126,10 @@ void con_mouse_set_range(int top, int left, int bottom, int right);
 
 // The next state that the mouse went through, so no click is missed; its present state when there is no newer one.
 MouseState con_mouse_read();
+
+// Whether an unread mouse state is older than the key that is waiting.
+bool con_mouse_precedes_key();
+
 void con_mouse_show();
 void con_mouse_hide();
 void con_mouse_set_pos(int row, int column);

@@ -51,9 +51,10 @@ EventMask key_class(Key key)
     return (key != 0 && key <= '~') || for_editor ? EV_CHAR : EV_KEY;
 }
 
+// What is typed after a click is meant for the field that was clicked, however soon it follows.
 bool read_key_event()
 {
-    if (!con_peek_key())
+    if (!con_peek_key() || con_mouse_precedes_key())
         return false;
     InputEvent& event = reader.current;
     event.key = con_read_key();

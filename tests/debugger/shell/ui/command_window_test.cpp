@@ -1,3 +1,4 @@
+#include "debugger/shell/commands/command_table.h"
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/ui/command_line.h"
 #include "debugger/shell/ui/command_window.h"
@@ -84,8 +85,7 @@ TEST_F(CommandWindow, GetsTheCharactersWhicheverWindowIsActive)
 TEST_F(CommandWindow, TheLogHasCommandsAsLinesAndOutputAsComments)
 {
     const test::ScratchFolder folder;
-    CommandDef dlog = {"DLOG", "", cmd_dlog, {{"", ARG_STRING}, {"", ARG_STRING | ARG_OPTIONAL}}};
-    cmd_set_active_list({&dlog});
+    cmd_set_active_list(cmd_debug_list());
     folder.write("session.log", "old");
 
     cmd_execute("dlog " + folder.path("session.log") + ",a");

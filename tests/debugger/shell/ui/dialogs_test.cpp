@@ -13,14 +13,14 @@ using testing::Pair;
 std::string ran_with;
 
 struct ArgumentDialog : ScreenTest {
-    CommandDef show = {
-        "SHOW",
-        "Show things",
-        [](CommandDef& command) { ran_with = pc_format("%ld|%s", command.args[0].number(), command.args[1].text); },
-        {{"Count", ARG_EXPR}, {"Window name", ARG_STRING | ARG_OPTIONAL}}};
+    CommandDef show = {"SHOW", "Show things", [](CommandDef& command) {
+                           ran_with = pc_format("%ld|%s", command.args[0].number(), command.args[1].text);
+                       }};
 
     ArgumentDialog()
     {
+        show.args.push_back({"Count", ARG_EXPR});
+        show.args.push_back({"Window name", ARG_STRING | ARG_OPTIONAL});
         ran_with.clear();
         cmd_set_active_list({&show});
     }
@@ -79,7 +79,7 @@ TEST_F(ArgumentDialog, WorksOnAScreenThatCutsItOff)
 {
     resize_screen({.rows = 5, .columns = 20});
     play({"show\r", "123456\tunseen\r"});
-    EXPECT_EQ(ran_with, "126|");
+    EXPECT_EQ(ran_with, "126|unn") << "three columns of each field are left, and the last is overwritten";
 }
 
 TEST_F(ArgumentDialog, APlainAnswerKeepsItsCommas)
