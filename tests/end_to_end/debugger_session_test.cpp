@@ -36,8 +36,7 @@ protected:
 TEST_F(Session, WithoutATargetNoScriptRunsAndAnInterruptIsIgnored)
 {
     bench_.environment["KALDRAN_BOARD"] = "none";
-    bench_.write("init.cmd", "dlog ran.log
-");
+    bench_.write("init.cmd", "dlog ran.log\n");
     start().process().signal(SIGINT);
     EXPECT_TRUE(enter("reconnect", "Reconnect Fail"));
     EXPECT_FALSE(bench_.has("ran.log"));
@@ -53,8 +52,7 @@ TEST_F(Session, RunningOutOfMemoryEndsWithAMessage)
     ASSERT_EQ(bench_.run({"truncate", "-s", "1G", "huge.cmd"}).status, 0);
     const Workbench::Result result = run_limited(" -t huge");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, ">> Out of memory, Aborting
-");
+    EXPECT_EQ(result.err, ">> Out of memory, Aborting\n");
 }
 
 TEST_F(Session, EndingDuringARunLeavesNoTrapInMemory)
