@@ -56,9 +56,9 @@ constexpr FloatResult float_normalise(std::int64_t significand, int scale)
         return {};
     const int spare_bits = std::countl_zero(static_cast<std::uint64_t>(significand < 0 ? ~significand : significand));
     const int exponent = scale + 63 - spare_bits;
-    if (exponent > kFloatMaxExponent)
+    if (exponent > kFloatMaxExponent) [[unlikely]]
         return {significand < 0 ? kMostNegativeFloat : kLargestFloat, FloatRange::Overflow};
-    if (exponent < kFloatMinExponent)
+    if (exponent < kFloatMinExponent) [[unlikely]]
         return {{}, FloatRange::Underflow};
 
     // The first bit that differs from the sign lands in bit 31, where its complement is stored.

@@ -54,7 +54,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 
 } // namespace
 
-std::uint8_t MachineBus::in8(Port port)
+[[gnu::flatten]] std::uint8_t MachineBus::in8(Port port)
 {
     const DspTurn turn(machine_, HostActivity::Polling);
     if (controller_offset(machine_, port) == EMC_PORT_ONBOARD)
@@ -63,7 +63,7 @@ std::uint8_t MachineBus::in8(Port port)
 }
 
 // A controller at 340h overlaps a board at 350h. Both then take a write, and the board answers a read.
-std::uint16_t MachineBus::in16(Port port)
+[[gnu::flatten]] std::uint16_t MachineBus::in16(Port port)
 {
     const DspTurn turn(machine_, HostActivity::Polling);
     if (const std::optional<unsigned> offset = controller_offset(machine_, port);
@@ -74,7 +74,7 @@ std::uint16_t MachineBus::in16(Port port)
 }
 
 // Looking at a flag register takes two writes to the selector, so those are part of a poll.
-void MachineBus::out8(Port port, std::uint8_t value)
+[[gnu::flatten]] void MachineBus::out8(Port port, std::uint8_t value)
 {
     const bool selects = offset_from(machine_.io_base, port) == PORT_FLAG_SELECT;
     const DspTurn turn(machine_, selects ? HostActivity::Polling : HostActivity::Working);
@@ -84,7 +84,7 @@ void MachineBus::out8(Port port, std::uint8_t value)
 }
 
 // So are the writes that page a window or refresh the scan controller's status.
-void MachineBus::out16(Port port, std::uint16_t value)
+[[gnu::flatten]] void MachineBus::out16(Port port, std::uint16_t value)
 {
     const DspTurn turn(machine_, HostActivity::Polling);
     if (const std::optional<unsigned> offset = controller_offset(machine_, port)) {
@@ -99,7 +99,7 @@ void MachineBus::out16(Port port, std::uint16_t value)
 // A host that waits reads the same few words over and over; one that reads on through memory is at work.
 HostActivity MachineBus::activity_of_read(AdapterAddress address)
 {
-    if (std::ranges::find(recent_reads_, address) != recent_reads_.end())
+    if (!dsp_is_running(machine_) || std::ranges::find(recent_reads_, address) != recent_reads_.end())
         return HostActivity::Polling;
     recent_reads_[oldest_read_++ % recent_reads_.size()] = address;
     return HostActivity::Working;

@@ -33,10 +33,10 @@ constexpr mode_t kFolderMode = 0700;
 
 // A waiting program yields this often, which outlasts any ordinary access, before it begins to sleep.
 constexpr unsigned kYields = 400;
-constexpr std::chrono::microseconds kNap = 100us;
+constexpr std::chrono::microseconds kNap = 1ms;
 
-// A holder that has not finished one access in this time has been suspended, and must not hang every other program.
-constexpr unsigned kNapsForSuspended = 3s / kNap;
+// A holder that shows no progress for this long has been suspended, and must not hang every other program.
+constexpr unsigned kNapsForSuspended = 2s / kNap;
 
 std::string system_error_text()
 {
@@ -170,6 +170,11 @@ bool StateFile::take_lock_from_dead(std::uint32_t holder)
     return taken;
 }
 
+std::uint32_t StateFile::progress() const
+{
+    return lock_->turns.load() + std::atomic_ref(contents_->state.journal.checkpoint_count).load();
+}
+
 bool StateFile::lock_slowly()
 {
     // A program that polls would take the lock back before a waiting one saw it free.
@@ -177,19 +182,18 @@ bool StateFile::lock_slowly()
         std::this_thread::yield();
 
     bool abandoned = false;
-    std::uint32_t turn = lock_->turns.load();
+    std::uint32_t last_progress = progress();
     for (unsigned tries = 0; !abandoned && !take_lock_from(0); ++tries) {
         lock_->wanted.store(1);
         const std::uint32_t holder = lock_->holder.load();
-        if (const std::uint32_t turns = lock_->turns.load(); turns != turn) {
-            turn = turns;
+        if (const std::uint32_t now = progress(); std::exchange(last_progress, now) != now)
             tries = 0;
-        } else if (tries < kYields) {
+        if (tries < kYields || holder == 0)
             std::this_thread::yield();
-        } else if (holder != 0) {
-            abandoned = take_lock_from_dead(holder) || (tries > kNapsForSuspended && take_lock_from(holder));
+        else if (take_lock_from_dead(holder) || (tries > kYields + kNapsForSuspended && take_lock_from(holder)))
+            abandoned = true;
+        else
             std::this_thread::sleep_for(kNap);
-        }
     }
     lock_->wanted.store(0);
     return abandoned;

@@ -56,6 +56,9 @@ private:
     void close();
     [[noreturn]] void fail(const std::string& reason) const;
 
+    // Changes whenever the holder of the lock gets on with its work.
+    std::uint32_t progress() const;
+
     [[nodiscard]] bool lock_slowly();
     [[nodiscard]] bool take_lock_from_dead(std::uint32_t holder);
 

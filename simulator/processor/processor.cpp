@@ -54,6 +54,7 @@ public:
     {
         journal_.checkpoint = core.state;
         journal_.store_count = 0;
+        ++journal_.checkpoint_count;
         set_open(true);
     }
     Checkpoint(const Checkpoint&) = delete;
@@ -132,6 +133,8 @@ void finish_instruction(const Core& core, std::uint32_t address)
 // Fetches instructions and hands them to their handlers.
 class Processor::Sequencer {
 public:
+    explicit Sequencer(const Core& parts) : core(parts) {}
+
     Core core;
     DecodeCache cache;
 

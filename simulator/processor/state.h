@@ -78,6 +78,7 @@ struct Journal {
     };
 
     StoredFlag open;
+    std::uint32_t checkpoint_count; // shows other programs that a long run is getting on
     std::uint32_t store_count;
     ProcessorState checkpoint;
     std::array<Store, kCapacity> stores;
