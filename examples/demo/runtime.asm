@@ -1,0 +1,101 @@
+; What a C program needs around it: its place in memory, the start-up code, and output through the debugger's C I/O.
+; Everything lies in the first 32K words, so DP stays 0 and an address fits an immediate.
+
+STACK_WORDS     .set    400h
+LONGEST_TEXT    .set    256
+CIO_WRITE       .set    243
+STDOUT          .set    1
+
+        .sect   ".vectors", 0
+        .word   _c_int00
+
+        .text   100h
+        .data   1000h
+        .bss    2000h
+        .sect   ".stack", bss, 3000h
+stack:  .space  STACK_WORDS
+
+        .sect   ".cio", bss
+__CIOBUF_:
+cio_length:     .space  1               ; of the data, in bytes
+cio_command:    .space  1
+cio_parameters: .space  2
+cio_data:       .space  LONGEST_TEXT/4
+digits:         .space  10              ; where put_number builds its text
+digits_end:     .space  1
+
+        .entry  _c_int00
+        .global _c_int00, _put_text, _put_number, C$$IO$$, C$$EXIT, __CIOBUF_
+
+        .text
+
+; The loader has applied .cinit already.
+_c_int00:
+        LDI     0,ST
+        LDI     0,DP
+        LDI     stack,SP
+        LDI     SP,AR3
+        CALL    _main
+
+; With C I/O the debugger keeps a breakpoint on each of these two labels. Without it, requests go unheard.
+C$$EXIT:
+        NOP
+        BR      $
+
+C$$IO$$:
+        NOP
+        RETS
+
+; void put_text(char *text): at most LONGEST_TEXT characters go to standard output.
+_put_text:
+        LDI     SP,AR0
+        LDI     *-AR0(1),AR0
+write_text:                             ; the text at AR0
+        LDI     cio_data-1,AR1
+        LDI     0,R0                    ; counts the characters
+pack:   LDI     *AR0++,R1
+        BZ      send
+        LDI     R0,R2                   ; the host wants four in a word, the first in the low byte
+        AND     3,R2
+        BNZ     merge
+        STI     R2,*++AR1               ; a fresh word
+merge:  LSH     3,R2
+        LSH     R2,R1
+        OR      *AR1,R1
+        STI     R1,*AR1
+        ADDI    1,R0
+        CMPI    LONGEST_TEXT,R0
+        BLT     pack
+send:   STI     R0,@cio_length
+        LSH     16,R0                   ; the descriptor and the count share a word
+        OR      STDOUT,R0
+        STI     R0,@cio_parameters
+        LDI     CIO_WRITE,R0
+        STI     R0,@cio_command
+        CALL    C$$IO$$
+        RETS
+
+; void put_number(unsigned number): in decimal.
+_put_number:
+        LDI     SP,AR0
+        LDI     *-AR0(1),R0
+        LDI     digits_end,AR0
+        LDI     0,R1
+        STI     R1,*AR0
+next_digit:
+        LDI     0,R1                    ; long division by ten: R0 becomes the quotient, R1 the remainder
+        LDI     31,AR1
+next_bit:
+        LSH     1,R0
+        ROLC    R1
+        CMPI    10,R1
+        BLT     bit_done
+        SUBI    10,R1
+        OR      1,R0
+bit_done:
+        DB      AR1,next_bit
+        ADDI    '0',R1
+        STI     R1,*--AR0
+        CMPI    0,R0
+        BNZ     next_digit
+        BR      write_text
