@@ -202,10 +202,11 @@ TEST_F(Attach, AnAccessIsAtomicAmongPrograms)
 TEST_F(Attach, TheDspsProgramDoesNotNoticeAKilledHost)
 {
     const std::unique_ptr<Bus> bus = attach_and_count();
-    for (int round = 0; round < 25; ++round)
+    for (int round = 0; round < 25; ++round) {
         start_poller().reset();
+        ASSERT_EQ(bus->read32(kMiscount), 0U);
+    }
     EXPECT_GT(bus->read32(kCounter), 0U);
-    EXPECT_EQ(bus->read32(kMiscount), 0U);
 }
 
 TEST_F(Attach, ASuspendedProgramDoesNotKeepTheMachine)
