@@ -23,15 +23,9 @@ constexpr int kWidthBesideLabel = 18; // the value, a blank and the frame
 constexpr int kElementWindowWidth = 25;
 constexpr int kFrameRows = 2;
 
-// What tells the three kinds of DISP window apart. Rows are numbered from 0, and a row's field keeps its number.
-struct DispKind {
-    WinHandler handler;
-    TextField (*make_row)(TextWindow& window, int row);
-    ExprTree (*row_expression)(TextWindow& window, int row);
-};
-
+// Rows are numbered from 0, and the field of a row keeps its number.
 struct DispView : KindData {
-    const DispKind* kind = nullptr;
+    TextField (*make_row)(TextWindow& window, int row) = nullptr;
     EvalValue value; // where the content was when the window opened
     FormatLetter letter = kNoFormat;
     std::optional<int> row_count; // a pointer's rows have no end either way
@@ -90,52 +84,58 @@ ExprTree view_disp_ptr_drill(TextWindow& window, int row)
 
 // ---- Rows ----
 
-bool drill_down(TextWindow& window, const TextField& field)
+using RowExpression = ExprTree (*)(TextWindow& window, int row);
+
+bool drill_down(TextWindow& window, const TextField& field, RowExpression expression_of)
 {
     const CTypeWord type = field.subject->type;
-    const bool is_pointer = type.is_pointer() && !type.target().is_array();
-    if (!is_pointer && !type.is_array() && !type.is_struct_or_union())
-        return false;
-    ExprTree expression = view_of(window).kind->row_expression(window, field.number);
-    if (is_pointer)
-        expression = expr_make_node(TokenCode::UMULT, std::move(expression));
-    return view_disp_open(&window, std::move(expression));
+    if (type.is_pointer() && !type.target().is_array())
+        return view_disp_open(&window, expr_make_node(TokenCode::UMULT, expression_of(window, field.number)));
+    return (type.is_array() || type.is_struct_or_union()) &&
+           view_disp_open(&window, expression_of(window, field.number));
 }
 
+template <RowExpression ExpressionOf>
 void select_row(TextWindow& window, FieldPosition position, const InputEvent& /*event*/)
 {
     win_set_current(window, position);
-    if (!drill_down(window, window.field(position)))
+    if (!drill_down(window, window.field(position), ExpressionOf))
         win_edit_field(window, position);
 }
+
+constexpr FieldAction view_disp_member_select_cb = select_row<view_disp_member_drill>;
+constexpr FieldAction view_disp_array_select_cb = select_row<view_disp_array_drill>;
+constexpr FieldAction view_disp_ptr_select_cb = select_row<view_disp_ptr_drill>;
 
 TextField view_disp_member_row(TextWindow& window, int row)
 {
     const DispView& view = view_of(window);
     const VariableSym& member = sym_members(*view.value.tag)[row];
     return {.label = pc_format("%-*s ", view.label_width - 1, member.name).substr(0, view.label_width),
-            .subject = expr_alloc_node(expr_member_place(ctype_element_place(view.value, view.element), member))};
+            .subject = expr_alloc_node(expr_member_place(ctype_element_place(view.value, view.element), member)),
+            .action = view_disp_member_select_cb};
 }
 
 TextField view_disp_array_row(TextWindow& window, int row)
 {
     const EvalValue& array = view_of(window).value;
     return {.label = ctype_index_text(view_disp_dims(array), row) + " ",
-            .subject = expr_alloc_node(ctype_element_place(array, row))};
+            .subject = expr_alloc_node(ctype_element_place(array, row)),
+            .action = view_disp_array_select_cb};
 }
 
 TextField view_disp_ptr_row(TextWindow& window, int row)
 {
     return {.label = pc_format("[%ld] ", row),
-            .subject = expr_alloc_node(ctype_element_place(view_of(window).value, row))};
+            .subject = expr_alloc_node(ctype_element_place(view_of(window).value, row)),
+            .action = view_disp_ptr_select_cb};
 }
 
 TextLine make_line(TextWindow& window, int row)
 {
     const DispView& view = view_of(window);
-    TextField field = view.kind->make_row(window, row);
+    TextField field = view.make_row(window, row);
     field.number = row;
-    field.action = select_row;
     ctype_init_field(field, field.subject->type, view.letter);
     TextLine line;
     win_line_add_field(line, std::move(field));
@@ -195,8 +195,8 @@ void scroll_forward(TextWindow& window)
     window.lines.erase(window.lines.begin());
 }
 
-// All that array and pointer windows need, and most of what structure windows do.
-void view_disp_handler(TextWindow& window, WindowMessage message)
+// What the three kinds of window have in common.
+void handle_rows(TextWindow& window, WindowMessage message)
 {
     switch (message) {
     case WIN_MSG_CREATE:
@@ -236,18 +236,6 @@ bool turn_to_element(TextWindow& window, InputEvent& event)
     return true;
 }
 
-void view_disp_struct_handler(TextWindow& window, WindowMessage message)
-{
-    if (message != WIN_MSG_INPUT || !turn_to_element(window, dbg_current_event()))
-        view_disp_handler(window, message);
-}
-
-// ---- Opening ----
-
-constexpr DispKind kStructureKind = {view_disp_struct_handler, view_disp_member_row, view_disp_member_drill};
-constexpr DispKind kArrayKind = {view_disp_handler, view_disp_array_row, view_disp_array_drill};
-constexpr DispKind kPointerKind = {view_disp_handler, view_disp_ptr_row, view_disp_ptr_drill};
-
 void set_up_members(DispView& view)
 {
     const std::vector<VariableSym>& members = sym_members(*view.value.tag);
@@ -256,30 +244,44 @@ void set_up_members(DispView& view)
     view.label_width = std::min(view.label_width, kMaxMemberLabelWidth);
     view.widest = view.label_width + kWidthBesideLabel;
     view.row_count = static_cast<int>(members.size());
-    view.kind = &kStructureKind;
+    view.letter = kNoFormat;
+    view.make_row = view_disp_member_row;
 }
 
-// Null when no kind of window suits the expression.
-std::unique_ptr<DispView> make_view(const ExprNode& expression, WordAddress address, FormatLetter letter)
+void view_disp_struct_handler(TextWindow& window, WindowMessage message)
 {
-    auto view = std::make_unique<DispView>();
-    view->value = static_cast<const EvalValue&>(expression);
-    view->value.value = address.value;
-    if (expression.type.without_arrays().is_struct_or_union()) {
-        if (!expression.tag || sym_members(*expression.tag).empty())
-            return nullptr;
-        set_up_members(*view);
-    } else if (expression.type.is_array()) {
-        view->kind = &kArrayKind;
-        view->letter = letter;
-        view->row_count = static_cast<int>(ctype_element_count(view_disp_dims(expression)));
-    } else if (expression.op == TokenCode::UMULT &&
-               eval_expression(*expr_alloc_node(ctype_element_place(view->value, 0)))) {
-        view->kind = &kPointerKind;
-    } else {
-        return nullptr;
+    if (message == WIN_MSG_CREATE)
+        set_up_members(view_of(window));
+    if (message != WIN_MSG_INPUT || !turn_to_element(window, dbg_current_event()))
+        handle_rows(window, message);
+}
+
+void view_disp_array_handler(TextWindow& window, WindowMessage message)
+{
+    if (DispView& view = view_of(window); message == WIN_MSG_CREATE) {
+        view.row_count = static_cast<int>(ctype_element_count(view_disp_dims(view.value)));
+        view.make_row = view_disp_array_row;
     }
-    return view;
+    handle_rows(window, message);
+}
+
+void view_disp_ptr_handler(TextWindow& window, WindowMessage message)
+{
+    if (message == WIN_MSG_CREATE)
+        view_of(window).make_row = view_disp_ptr_row;
+    handle_rows(window, message);
+}
+
+// Null when no kind of window suits the value.
+WinHandler handler_for(const EvalValue& value)
+{
+    if (value.type.without_arrays().is_struct_or_union())
+        return value.tag && !sym_members(*value.tag).empty() ? view_disp_struct_handler : nullptr;
+    if (value.type.is_array())
+        return view_disp_array_handler;
+    const bool readable =
+        value.op == TokenCode::UMULT && eval_expression(*expr_alloc_node(ctype_element_place(value, 0)));
+    return readable ? view_disp_ptr_handler : nullptr;
 }
 
 } // namespace
@@ -289,8 +291,12 @@ bool view_disp_open(TextWindow* parent, ExprTree expression, FormatLetter letter
     const EvalResult place = expression ? eval_expression(*expression, EvalMode::Address) : EvalStatus::InvalidArgument;
     if (!place || place.value.op != TokenCode::MEMDATA)
         return false;
-    std::unique_ptr<DispView> view = make_view(*expression, place.value.address(), letter);
-    if (!view)
+    auto view = std::make_unique<DispView>();
+    view->value = static_cast<const EvalValue&>(*expression);
+    view->value.value = place.value.value;
+    view->letter = letter;
+    const WinHandler handler = handler_for(view->value);
+    if (!handler)
         return false;
 
     WindowKind& kind = *win_kind_by_name("DISP: ");
@@ -298,7 +304,7 @@ bool view_disp_open(TextWindow* parent, ExprTree expression, FormatLetter letter
         kind.layout.mixed_rect = parent->layout.mixed_rect;
         kind.layout.c_rect = parent->layout.c_rect;
     }
-    WindowOpening opening{.handler = view->kind->handler, .title = title_of(*expression), .parent = parent};
+    WindowOpening opening{.handler = handler, .title = title_of(*expression), .parent = parent};
     opening.content = std::move(expression);
     opening.data = std::move(view);
     return win_open(kind, std::move(opening)) != nullptr;

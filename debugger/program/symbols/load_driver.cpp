@@ -4,6 +4,7 @@
 #include "debugger/program/symbols/scope.h"
 #include "debugger/program/symbols/symbol_reader.h"
 #include "debugger/shell/language/lexer/paths.h"
+#include "debugger/shell/settings/hooks.h"
 #include "debugger/shell/settings/options.h"
 #include "debugger/shell_calls/shell_calls.h"
 #include "debugger/target/control/breakpoints.h"
@@ -76,6 +77,8 @@ void start_at(WordAddress entry)
 bool finish_load(const LoadRequest& request, const CoffObject& object)
 {
     cmd_print(FIELD_TEXT, "\rDone");
+    if (dbg_shell().debug_level != 0)
+        dbg_hook_loaded();
     if (request.module_id < 0 && object.opt_header) {
         program_entry = object.opt_header->entry_point;
         if (request.load_code || request.reload_same)

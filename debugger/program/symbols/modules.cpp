@@ -4,6 +4,7 @@
 #include "debugger/program/symbols/source_cache.h"
 #include "debugger/program/symbols/symbol_reader.h"
 #include "debugger/shell/language/lexer/paths.h"
+#include "debugger/shell/settings/hooks.h"
 #include "debugger/shell_calls/shell_calls.h"
 #include "platform/text.h"
 
@@ -50,6 +51,19 @@ Table& load_on_first_use(std::optional<Table>& table, bool (*load)(Owner&), Owne
     if (!table && !load(owner))
         cmd_print(ERROR_MSG, coff_error_text(CoffError::Symbols));
     return table ? *table : table.emplace();
+}
+
+template <typename Table>
+Table& function_table(FunctionSym& function, std::optional<Table>& table, bool (*load)(FunctionSym&))
+{
+    loaded.in_use = &function;
+    const bool traced = !table && dbg_shell().debug_level != 0;
+    if (traced)
+        dbg_hook_function(function);
+    Table& result = load_on_first_use(table, load, function);
+    if (traced)
+        dbg_hook_function(function);
+    return result;
 }
 
 bool is_releasable(const FunctionSym& function)
@@ -142,14 +156,12 @@ bool src_search_missing_files()
 
 const std::vector<LineEntry>& sym_lines(FunctionSym& function)
 {
-    loaded.in_use = &function;
-    return load_on_first_use(function.lines, sym_load_lines, function);
+    return function_table(function, function.lines, sym_load_lines);
 }
 
 std::list<BlockScope>& sym_blocks(FunctionSym& function)
 {
-    loaded.in_use = &function;
-    return load_on_first_use(function.blocks, sym_load_blocks, function);
+    return function_table(function, function.blocks, sym_load_blocks);
 }
 
 const std::vector<VariableSym>& sym_members(TagSym& tag)

@@ -12,10 +12,8 @@ constexpr std::string_view kAllTypes = "*";
 
 void list_formats()
 {
-    constexpr char kHorizontalLine = '\xC4';
-    constexpr std::size_t kRuleLength = 24;
     cmd_print(FIELD_HILITE, "\r Type Format Defaults");
-    cmd_printf(FIELD_HILITE, "\r%s", std::string(kRuleLength, kHorizontalLine));
+    cmd_printf(FIELD_HILITE, "\r%s%s%s", kTableRule, kTableRule, kTableRule);
     for (const DataTypeName& data_type : fmt_data_types())
         cmd_printf(FIELD_TEXT, "\r%-6s: %s", data_type.name, fmt_code_name(data_type.type));
 }

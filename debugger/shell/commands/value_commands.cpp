@@ -32,7 +32,7 @@ void cmd_query(CommandDef& command)
     const ArgDesc& expression = command.args[0];
     if (expression.tree->op == SourceFileName)
         return cmd_print(ERROR_MSG, "\rInvalid argument");
-    if (cmd_names_type(*expression.tree))
+    if (expr_names_typedef(*expression.tree))
         return ctype_print_definition(*expression.tree);
     const FormatLetter letter = fmt_check_format(expression.value.type.without_arrays(), command.args[1].letter());
     ctype_print_value(*expression.tree, expression.value, letter);

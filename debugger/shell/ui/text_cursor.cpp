@@ -173,12 +173,16 @@ void win_pick_field(TextWindow& window, int column, int width)
 
 void win_place_cursor(TextWindow& window)
 {
-    if (window.current_field && !fits(window, *window.current_field))
+    // A line's only field stays current while any of its value shows, so that F9 can edit a watch with a long label.
+    const TextField* before = win_current_field(window);
+    if (window.current_field && !fits(window, *window.current_field) &&
+        (field_count(window) != 1 || before == nullptr || before->value_column >= window.interior.width))
         window.current_field = last_fitting_field(window);
     scroll_to_current_line(window);
     const TextField* field = win_current_field(window);
     const DrawingTarget target(window);
-    scr_set_caret(window.current_line - window.first_line, field != nullptr ? field->value_column : 0);
+    scr_set_caret(window.current_line - window.first_line,
+                  field != nullptr && win_field_fits(window, *field) ? field->value_column : 0);
 }
 
 void win_move_cursor(TextWindow& window, Direction direction, int count)
