@@ -5,6 +5,7 @@
 #include "debugger/program/coff/coff_writer.h"
 
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ struct AssembledProgram {
     debugger::CoffOutput coff;
     WordAddress entry;
     SymbolValues symbols;              // every label and constant
-    std::vector<std::string> globals;  // those that .global names
+    std::set<std::string> globals;     // those that .global names
     std::vector<std::string> includes; // the files that .include read
     std::vector<std::string> errors;   // "file:line: message"; with any, the rest is of no use
 };

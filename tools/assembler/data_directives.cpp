@@ -128,8 +128,7 @@ void make_global(Pass& pass, Cursor& cursor)
         const std::string name = cursor.name();
         if (!pass.value_of(name))
             cursor.fail(name + " is not defined");
-        if (std::ranges::find(pass.globals, name) == pass.globals.end())
-            pass.globals.push_back(name);
+        pass.globals.insert(name);
     } while (cursor.accept(","));
 }
 

@@ -5,8 +5,6 @@
 #include "tools/assembler/c_declaration.h"
 #include "tools/assembler/cursor.h"
 
-#include <set>
-
 namespace kaldran::tools {
 
 struct Addresses {
@@ -45,7 +43,7 @@ struct Pass {
     std::size_t current = 0;
     std::optional<std::size_t> cinit_count; // where the count of the open .cinit record lies
     std::optional<WordAddress> entry;
-    std::vector<std::string> globals;
+    std::set<std::string> globals;
     std::set<std::string> constants; // the symbols that are no labels
     std::vector<bool> conditions;    // of the open .if directives
     DebugInfo debug;

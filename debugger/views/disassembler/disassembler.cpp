@@ -6,9 +6,10 @@
 namespace kaldran::debugger {
 namespace {
 
+// The mnemonic column is seven wide. A mnemonic that fills it (LDINLUF) still needs a blank before its operands.
 std::string line(std::string_view mnemonic, std::string_view operands = {})
 {
-    return pc_format("%-7s%s", mnemonic, operands);
+    return operands.empty() ? pc_format("%-7s", mnemonic) : pc_format("%-6s %s", mnemonic, operands);
 }
 
 std::string line(const DasmInstruction& insn, std::string_view operands = {})
@@ -206,10 +207,10 @@ using DasmFormatHandler = std::string (*)(const DasmInstruction&);
 
 // Indexed by DasmClass.
 constexpr std::array<DasmFormatHandler, kDasmClassCount> kFormatHandlers = {
-    dasm_fmt_word,       dasm_fmt_int2,         dasm_fmt_stack,    dasm_fmt_idle,   dasm_fmt_nop,      dasm_fmt_store,
-    dasm_fmt_ldi,        dasm_fmt_ld_st,        dasm_fmt_rpts,     dasm_fmt_arith3, dasm_fmt_cmp3,     dasm_fmt_ldi_cond,
-    dasm_fmt_mpy_addsub, dasm_fmt_par_shift_st, dasm_fmt_st_st,    dasm_fmt_ld_ld,  dasm_fmt_unary_st, dasm_fmt_flt2,
-    dasm_fmt_ldf_cond,   dasm_fmt_long,         dasm_fmt_bcond,    dasm_fmt_dbcond, dasm_fmt_trap,     dasm_fmt_retcond,
+    dasm_fmt_word,       dasm_fmt_int2,         dasm_fmt_stack, dasm_fmt_idle,   dasm_fmt_nop,      dasm_fmt_store,
+    dasm_fmt_ldi,        dasm_fmt_ld_st,        dasm_fmt_rpts,  dasm_fmt_arith3, dasm_fmt_cmp3,     dasm_fmt_ldi_cond,
+    dasm_fmt_mpy_addsub, dasm_fmt_par_shift_st, dasm_fmt_st_st, dasm_fmt_ld_ld,  dasm_fmt_unary_st, dasm_fmt_flt2,
+    dasm_fmt_ldf_cond,   dasm_fmt_long,         dasm_fmt_bcond, dasm_fmt_dbcond, dasm_fmt_trap,     dasm_fmt_retcond,
     dasm_fmt_arith3_st,  dasm_fmt_rotate,       dasm_fmt_iack,
 };
 
@@ -217,7 +218,8 @@ constexpr std::array<DasmFormatHandler, kDasmClassCount> kFormatHandlers = {
 
 std::string dasm_format_insn(std::uint32_t word, WordAddress address, const DasmProgram& program, std::size_t width)
 {
-    const DasmInstruction insn{{word}, dasm_is_instruction(word) ? dasm_decode(word) : DasmDecodeRow{}, address, program};
+    const DasmInstruction insn{
+        {word}, dasm_is_instruction(word) ? dasm_decode(word) : DasmDecodeRow{}, address, program};
     const auto label = dasm_addr_text(address, false, program);
     return pc_format("%-10s%s", label ? *label + ":" : "", kFormatHandlers[insn.row.format](insn)).substr(0, width);
 }
