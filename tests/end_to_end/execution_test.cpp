@@ -240,6 +240,25 @@ TEST_F(Execution, ARealTimeRunGoesOnWhileCommandsAreTaken)
     EXPECT_EQ(word_left_at("C$$IO$$"), program_word("C$$IO$$"));
 }
 
+TEST_F(Execution, TheFunctionKeysStepIntoStepOverAndRun)
+{
+    // Each input waits for the effect of the one before, since a run or a step throws away what was typed ahead.
+    const std::pair<std::string_view, std::string_view> inputs[] = {
+        {"", "Done"},
+        {"go line11\r", "2: fact()"},
+        {keys::kF8, "3: fact()"},
+        {"wa total\r", "total 0"},
+        {"go line20\r", "total 127"},
+        {keys::kF10, "total 254"},
+        {keys::kF5, "total 354"},
+    };
+    TerminalSession terminal(*this, debugger);
+    for (const auto& [input, effect] : inputs) {
+        terminal.type(input);
+        ASSERT_TRUE(terminal.wait_for(effect)) << effect << '\n' << terminal.screen().text();
+    }
+}
+
 TEST_F(Execution, EscapeHaltsEveryKindOfEndlessRun)
 {
     const std::pair<std::string_view, std::string_view> runs[] = {

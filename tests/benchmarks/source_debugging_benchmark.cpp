@@ -1,0 +1,103 @@
+// Stepping with the windows following, the answer to Esc, and loading a large symbol table.
+
+#include "platform/format.h"
+#include "tests/benchmarks/timed_command.h"
+#include "tests/debugger/connected_target/object_builder.h"
+#include "tests/support/terminal_session.h"
+
+#include <chrono>
+
+namespace kaldran::test {
+namespace {
+
+using debugger::StorageClass;
+
+// The example on a terminal, at the start of main.
+struct DemoSession {
+    DemoSession()
+    {
+        bench.environment["D_DIR"] = build_path("examples");
+        terminal.emplace(bench, CommandLine{"quodb", build_path("examples/demo.out")});
+        await("Done");
+    }
+
+    void await(std::string_view text)
+    {
+        if (!terminal->wait_for(text))
+            throw std::runtime_error(terminal->screen().text());
+    }
+
+    // Takes the lines as a script, and waits for its end.
+    void take(std::string_view lines)
+    {
+        const std::string mark = pc_format("finished %ld", ++scripts);
+        bench.write("lines.cmd", pc_format("%s\necho %s\n", lines, mark));
+        terminal->type("take lines.cmd,0\r");
+        await(mark);
+    }
+
+    Workbench bench;
+    std::optional<TerminalSession> terminal;
+    long scripts = 0;
+};
+
+// The program is still in its filter loop after this many steps of either kind.
+constexpr int kSteps = 150;
+
+void steps(benchmark::State& state, std::string_view display_mode)
+{
+    DemoSession session;
+    for ([[maybe_unused]] auto iteration : state)
+        session.take(pc_format("loop 10\nrestart\ngo filter_step\n%s\nstep %d\nendloop", display_mode, kSteps));
+    state.SetItemsProcessed(state.iterations() * 10 * kSteps);
+}
+
+void escape(benchmark::State& state)
+{
+    DemoSession session;
+    for ([[maybe_unused]] auto iteration : state) {
+        session.take("cls");
+        session.terminal->type("run\r");
+        session.await("[RUNNING...]");
+        const auto pressed = std::chrono::steady_clock::now();
+        session.terminal->type(keys::kEscape);
+        session.await("User halt");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count());
+    }
+}
+
+// Ten symbols for each function, and ten functions in each source file.
+Bytes large_program(long function_count)
+{
+    ObjectBuilder builder;
+    for (long number = 0; number < function_count; ++number) {
+        if (number % 10 == 0)
+            builder.file(pc_format("file%ld.c", number / 10));
+        const std::uint32_t tag = builder.begin_tag(pc_format("_record%ld", number));
+        builder.variable("_field", StorageClass::StructMember, 0);
+        builder.end_tag(tag);
+        builder.variable(pc_format("_global%ld", number), StorageClass::External, 0x100000);
+        builder.begin_function({.name = pc_format("_function%ld", number), .lines = {{2, 2}, {6, 3}, {12, 5}}});
+        for (const char* local : {"_a", "_b", "_c"})
+            builder.variable(local, StorageClass::Auto, 1);
+        builder.end_function();
+    }
+    return builder.bytes();
+}
+
+// The whole process, the code's way through the scan path included.
+void load(benchmark::State& state)
+{
+    const Workbench bench;
+    bench.write("large.out", large_program(state.range()));
+    bench.write("init.cmd", "map off\n");
+    time_command(state, bench, {"quodb", "large"});
+}
+
+BENCHMARK_CAPTURE(steps, instructions, "asm")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(steps, source_lines, "c")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(escape)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(load)->Arg(2000)->Arg(4000)->Arg(8000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kaldran::test
