@@ -215,6 +215,15 @@ TEST_F(Execution, ReconnectRestoresTheMapAndLeavesNoTrapBehind)
     EXPECT_THAT(answers[6], HasSubstr(address("line18").substr(2)));
 }
 
+TEST_F(Execution, WithoutABoardEveryCommandComesBack)
+{
+    environment["KALDRAN_BOARD"] = "none";
+    const std::vector<std::string> answers = replies({"dlog debugger.log", "run", "run 5000", "runb", "step 1 == 1",
+                                                      "next", "return", "halt", "reset", "runf", "reconnect"});
+    EXPECT_THAT(log(), Not(HasSubstr("running free")));
+    EXPECT_THAT(answers.back(), ::testing::EndsWith("Type QUIT to exit\nReconnect Fail"));
+}
+
 TEST_F(Execution, MapCommands)
 {
     EXPECT_THAT(

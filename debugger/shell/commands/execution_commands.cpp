@@ -203,8 +203,8 @@ void cmd_reconnect(CommandDef&)
     }
     if (TextWindow* window = cmd_window())
         win_restore_size(*window);
+    map_send_to_target();
     if (dbg_default_windows_open()) {
-        map_send_to_target();
         follow_target();
     } else {
         dbg_open_default_windows();
