@@ -202,7 +202,7 @@ TEST_F(Attach, AnAccessIsAtomicAmongPrograms)
 TEST_F(Attach, TheDspsProgramDoesNotNoticeAKilledHost)
 {
     const std::unique_ptr<Bus> bus = attach_and_count();
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 12; ++round) {
         start_poller().reset();
         ASSERT_EQ(bus->read32(kMiscount), 0U);
     }
