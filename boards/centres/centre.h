@@ -1,5 +1,5 @@
 // One run of a control centre: the options are parsed, the actions run in the program's fixed order, and the first
-// that fails ends the run.
+// that fails ends the run. The other programs follow KPAN30's design, so many shared actions have its prefix, cc30_.
 #pragma once
 
 #include "boards/access/host_interface.h"

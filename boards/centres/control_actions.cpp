@@ -74,10 +74,14 @@ void change_field(Centre& centre, const HostInterface& host, std::uint8_t field,
     cc_verify((host.in8(PORT_CONTROL) & field) == value);
 }
 
-void cycle_actions(Centre& centre, CentreBoard& board)
+void cc30_show_cycle(Centre& centre, CentreBoard& board)
 {
     if (centre.requests.shown(Ask::Cycle))
         centre.exit_value = cycle_line(centre, read_control(board));
+}
+
+void cc30_set_cycle(Centre& centre, CentreBoard& board)
+{
     if (const auto asked = centre.requests.value(Ask::Cycle)) {
         const auto format = static_cast<std::uint8_t>(*asked);
         change_field(centre, prepared(board), CTL_CYCLE, format,
@@ -123,7 +127,7 @@ void cc_add_control_options(Rules& rules)
     }
 }
 
-void cc_show_control(Centre& centre, CentreBoard& board)
+void cc30_show_control(Centre& centre, CentreBoard& board)
 {
     if (centre.requests.given(Ask::Control)) {
         const std::uint8_t control = read_control(board);
@@ -133,6 +137,10 @@ void cc_show_control(Centre& centre, CentreBoard& board)
         for (const ControlBit& bit : kControlBits)
             bit_line(centre, bit, control);
     }
+}
+
+void cc30_show_reset(Centre& centre, CentreBoard& board)
+{
     if (centre.requests.shown(Ask::Reset))
         centre.exit_value = reset_line(centre, read_control(board));
 }
@@ -152,7 +160,8 @@ void cc_change_reset(Centre& centre, const HostInterface& host, std::string_view
 
 void cc_control_fields(Centre& centre, CentreBoard& board)
 {
-    cycle_actions(centre, board);
+    cc30_show_cycle(centre, board);
+    cc30_set_cycle(centre, board);
     for (const ControlBit& bit : kControlBits)
         bit_actions(centre, board, bit);
 }

@@ -8,7 +8,8 @@ namespace kaldran::boards {
 void cc_add_control_options(Rules& rules);
 
 // -c and -cr.
-void cc_show_control(Centre& centre, CentreBoard& board);
+void cc30_show_control(Centre& centre, CentreBoard& board);
+void cc30_show_reset(Centre& centre, CentreBoard& board);
 
 // -cr0 and -cr1.
 void cc_set_reset(Centre& centre, CentreBoard& board);

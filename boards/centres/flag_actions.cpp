@@ -35,43 +35,58 @@ constexpr StatusBit kStatusBits[] = {
     {Ask::DpramRequest, SYS_DPRAM_RQ, "DSP->Host Rq /DPRAM"},
 };
 
-void selector_actions(Centre& centre, CentreBoard& board)
+void cc30_show_selector(Centre& centre, CentreBoard& board)
 {
-    const HostInterface& host = board.host();
-    if (centre.requests.shown(Ask::Selector)) {
-        const std::uint8_t selector = host.in8(PORT_FLAG_SELECT);
-        centre.say("FLAG SELECTOR rg        : %.2Xh (%s)\n", selector, board.flag_name(selector).text);
-        centre.exit_value = selector;
-    }
-    if (const auto asked = centre.requests.value(Ask::Selector)) {
-        const auto selector = static_cast<std::uint8_t>(*asked);
-        cc_require(flag_select(host, selector));
-        centre.say("FLAG SELECTOR rg is set to %.2Xh (%s)\n", selector, board.flag_name(selector).text);
-        cc_verify(host.in8(PORT_FLAG_SELECT) == selector);
-    }
+    if (!centre.requests.shown(Ask::Selector))
+        return;
+    const std::uint8_t selector = board.host().in8(PORT_FLAG_SELECT);
+    centre.say("FLAG SELECTOR rg        : %.2Xh (%s)\n", selector, board.flag_name(selector).text);
+    centre.exit_value = selector;
 }
 
-void flag_data_actions(Centre& centre, CentreBoard& board)
+void cc30_set_selector(Centre& centre, CentreBoard& board)
 {
-    if (!centre.requests.given(Ask::FlagData))
+    const auto asked = centre.requests.value(Ask::Selector);
+    if (!asked)
         return;
-    const HostInterface& host = board.host();
-    const std::uint8_t selector = host.in8(PORT_FLAG_SELECT);
+    const auto selector = static_cast<std::uint8_t>(*asked);
+    cc_require(flag_select(board.host(), selector));
+    centre.say("FLAG SELECTOR rg is set to %.2Xh (%s)\n", selector, board.flag_name(selector).text);
+    cc_verify(board.host().in8(PORT_FLAG_SELECT) == selector);
+}
+
+// A register without a name is not touched.
+std::string valid_flag_name(CentreBoard& board, std::uint8_t selector)
+{
     const FlagName name = board.flag_name(selector);
     if (!name.valid)
         cc_fail(CC_E_FLAG_INVALID);
+    return name.text;
+}
 
-    const auto asked = centre.requests.value(Ask::FlagData);
-    if (!asked) {
-        const std::uint8_t data = host.in8(PORT_FLAG_DATA);
-        centre.say("%-24s: %.2Xh (flag rg #%Xh (%s))\n", centre.profile.flag_data_label, data, selector, name.text);
-        centre.exit_value = data;
+void cc30_show_flag(Centre& centre, CentreBoard& board)
+{
+    if (!centre.requests.shown(Ask::FlagData))
         return;
-    }
-    host.out8(PORT_FLAG_DATA, static_cast<std::uint8_t>(*asked));
-    centre.say("FLAG RG #%Xh (%s) is set to %.2Xh\n", selector, name.text, *asked);
+    const std::uint8_t selector = board.host().in8(PORT_FLAG_SELECT);
+    const std::string name = valid_flag_name(board, selector);
+    const std::uint8_t data = board.host().in8(PORT_FLAG_DATA);
+    centre.say("%-24s: %.2Xh (flag rg #%Xh (%s))\n", centre.profile.flag_data_label, data, selector, name);
+    centre.exit_value = data;
+}
+
+void cc30_set_flag(Centre& centre, CentreBoard& board)
+{
+    const auto data = centre.requests.value(Ask::FlagData);
+    if (!data)
+        return;
+    const HostInterface& host = board.host();
+    const std::uint8_t selector = host.in8(PORT_FLAG_SELECT);
+    const std::string name = valid_flag_name(board, selector);
+    host.out8(PORT_FLAG_DATA, static_cast<std::uint8_t>(*data));
+    centre.say("FLAG RG #%Xh (%s) is set to %.2Xh\n", selector, name, *data);
     if (selector == FLAG_SMP_BASE || selector == FLAG_DPRAM_BASE)
-        cc_verify(host.in8(PORT_FLAG_DATA) == *asked);
+        cc_verify(host.in8(PORT_FLAG_DATA) == *data);
     if (selector == FLAG_DEVICE_ID0 || selector == FLAG_DEVICE_ID1)
         cc_fail(CC_E_FLAG_READ_ONLY);
 }
@@ -83,7 +98,7 @@ bool status_line(Centre& centre, const StatusBit& bit, std::uint8_t status)
     return set;
 }
 
-void show_sys_status(Centre& centre, CentreBoard& board)
+void cc30_show_sys_status(Centre& centre, CentreBoard& board)
 {
     if (!centre.requests.given(Ask::SysStatus))
         return;
@@ -110,7 +125,7 @@ void status_bit_actions(Centre& centre, CentreBoard& board, const StatusBit& bit
     }
 }
 
-void send_host_request(Centre& centre, CentreBoard& board)
+void cc30_host_rq(Centre& centre, CentreBoard& board)
 {
     if (!centre.requests.given(Ask::HostRequest))
         return;
@@ -164,12 +179,14 @@ void cc_show_device_id(Centre& centre, const CentreBoard& board)
 
 void cc_flag_actions(Centre& centre, CentreBoard& board)
 {
-    selector_actions(centre, board);
-    flag_data_actions(centre, board);
-    show_sys_status(centre, board);
+    cc30_show_selector(centre, board);
+    cc30_set_selector(centre, board);
+    cc30_show_flag(centre, board);
+    cc30_set_flag(centre, board);
+    cc30_show_sys_status(centre, board);
     for (const StatusBit& bit : kStatusBits)
         status_bit_actions(centre, board, bit);
-    send_host_request(centre, board);
+    cc30_host_rq(centre, board);
 
     // The flag registers that are shown earlier in the run count too.
     cc_end_group(centre, {Ask::Selector, Ask::FlagData, Ask::SysStatus, Ask::SbAck, Ask::SbError, Ask::DspRequest,

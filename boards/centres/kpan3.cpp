@@ -89,12 +89,14 @@ void run_actions(Centre& centre, Bus& bus)
     Kpan3Board board(bus);
     cc_put_text(centre.pager, cc_require(tool_open_k3x(board.api, cc_io_base(centre))));
 
-    cc_smp_actions(centre, board);
+    cc_show_smp(centre, board);
+    cc30_set_smp(centre, board);
     cc_show_device_id(centre, board);
     cc_end_group(centre, {Ask::Smp});
     cc3x_reset_host_interface(centre, board.api);
 
-    cc_show_control(centre, board);
+    cc30_show_control(centre, board);
+    cc30_show_reset(centre, board);
     cc_set_reset(centre, board);
     cc_control_fields(centre, board);
     cc3x_show_dsp_status(centre, board.api);

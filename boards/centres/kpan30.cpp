@@ -57,7 +57,7 @@ bool is_sb_word(WordAddress word)
 ValueSyntax cr_folder_value(Requests& requests)
 {
     return {1, kLongestFolder, [&requests](std::string_view folder) {
-                const auto reset = requests.value(Ask::Reset);
+                const std::uint32_t reset = requests.value(Ask::Reset).value_or(kControlReset);
                 if (reset != kControlResetByEmulator && reset != kRestoreReset)
                     return OptionValue{OptionStatus::Duplicate};
                 requests.cr_folder = folder;
@@ -107,18 +107,25 @@ void run_actions(const Kpan30Build& build, Centre& centre, Bus& bus)
 
     cc30_show_config(centre, board);
     cc30_set_config(centre, board);
-    cc_smp_actions(centre, board);
-    cc30_dpram_window_actions(centre, board.state);
+    cc_show_smp(centre, board);
+    cc30_set_smp(centre, board);
+    cc30_show_dpram(centre, board.state);
+    cc30_set_dpram(centre, board.state);
     cc_show_device_id(centre, board);
     cc_end_group(centre, {Ask::Config, Ask::Smp, Ask::Dpram});
 
-    cc_show_control(centre, board);
+    cc30_show_control(centre, board);
+    cc30_show_reset(centre, board);
     cc30_set_reset(centre, board);
     cc_control_fields(centre, board);
     cc_end_control_group(centre);
 
     cc_flag_actions(centre, board);
-    cc30_emuctl_actions(centre, board);
+
+    cc30_emuctl_connect(centre, board);
+    cc30_emuctl_reset(centre, board);
+    cc_end_group(centre, {Ask::EmuConnect, Ask::EmuReset});
+
     cc30_mapper_actions(centre, board);
     cc_sb_actions(centre, board);
     cc30_dpram_actions(centre, board);

@@ -56,7 +56,7 @@ std::string_view window_number(const K30BoardState& state, unsigned window)
     return state.smp_count > 1 ? kWindows[window].number : "";
 }
 
-void show_mapper(Centre& centre, const K30BoardState& state, unsigned window)
+void cc30_show_sbpm(Centre& centre, const K30BoardState& state, unsigned window)
 {
     const bool asked = centre.requests.shown(kWindows[window].group);
     const bool present = window < state.smp_count;
@@ -66,7 +66,7 @@ void show_mapper(Centre& centre, const K30BoardState& state, unsigned window)
         cc_mapper_line(centre, window_number(state, window), state.in16(kWindows[window].mapper), state.smp_size);
 }
 
-void load_mapper(Centre& centre, const K30BoardState& state, unsigned window)
+void cc30_load_sbpm(Centre& centre, const K30BoardState& state, unsigned window)
 {
     const auto asked = centre.requests.value(kWindows[window].group);
     if (!asked)
@@ -117,19 +117,21 @@ void cc30_set_reset(Centre& centre, Kpan30Board& board)
         cc_set_reset(centre, board);
 }
 
-void cc30_emuctl_actions(Centre& centre, const Kpan30Board& board)
+void cc30_emuctl_connect(Centre& centre, const Kpan30Board& board)
 {
-    const Kpan30Build& build = board.build;
-    const Port base = emuctl_base(centre);
-    if (const auto target = centre.requests.value(Ask::EmuConnect)) {
-        const bool onboard = *target == kOnboardDsp;
-        board.state.bus.out8(port_at(base, onboard ? EMC_PORT_ONBOARD : EMC_PORT_EXTERNAL), 0);
-        centre.say("%s is set to emulate %s\n", build.emuctl_name,
-                   onboard ? "the on-board QDSP30 DSP"
-                           : pc_format("external %s DSP via active buffer pod", build.external_dsp));
-    }
-    cc_emulator_reset(centre, board.state.bus, build.emuctl_name, base);
-    cc_end_group(centre, {Ask::EmuConnect, Ask::EmuReset});
+    const auto target = centre.requests.value(Ask::EmuConnect);
+    if (!target)
+        return;
+    const bool onboard = *target == kOnboardDsp;
+    board.state.bus.out8(port_at(emuctl_base(centre), onboard ? EMC_PORT_ONBOARD : EMC_PORT_EXTERNAL), 0);
+    centre.say("%s is set to emulate %s\n", board.build.emuctl_name,
+               onboard ? "the on-board QDSP30 DSP"
+                       : pc_format("external %s DSP via active buffer pod", board.build.external_dsp));
+}
+
+void cc30_emuctl_reset(Centre& centre, const Kpan30Board& board)
+{
+    cc_emulator_reset(centre, board.state.bus, board.build.emuctl_name, emuctl_base(centre));
 }
 
 void cc30_mapper_actions(Centre& centre, Kpan30Board& board)
@@ -138,9 +140,9 @@ void cc30_mapper_actions(Centre& centre, Kpan30Board& board)
         return;
     board.prepare();
     for (unsigned window = 0; window < std::size(kWindows); ++window)
-        show_mapper(centre, board.state, window);
+        cc30_show_sbpm(centre, board.state, window);
     for (unsigned window = 0; window < std::size(kWindows); ++window)
-        load_mapper(centre, board.state, window);
+        cc30_load_sbpm(centre, board.state, window);
 }
 
 } // namespace kaldran::boards

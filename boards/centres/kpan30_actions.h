@@ -12,8 +12,9 @@ void cc30_set_config(Centre& centre, Kpan30Board& board);
 // -cr0, -cr1, -cre and -crs.
 void cc30_set_reset(Centre& centre, Kpan30Board& board);
 
-// -ei, -ex and -er, and the empty line after them.
-void cc30_emuctl_actions(Centre& centre, const Kpan30Board& board);
+// -ei, -ex and -er.
+void cc30_emuctl_connect(Centre& centre, const Kpan30Board& board);
+void cc30_emuctl_reset(Centre& centre, const Kpan30Board& board);
 
 // -ba, -ba0, -ba1, -bal, -ba0l and -ba1l.
 void cc30_mapper_actions(Centre& centre, Kpan30Board& board);

@@ -10,6 +10,15 @@ std::string state_folder(const std::string& asked)
     return asked.empty() ? k30_default_state_folder() : asked;
 }
 
+FlagName cc30_flag_name(std::uint8_t selector)
+{
+    if (selector == FLAG_K31_STATUS)
+        return {std::string(kK31StatusFlagName)};
+    if (selector == FLAG_DPRAM_BASE)
+        return {"ISA DPRAM base address FLAG RG"};
+    return cc_flag_name(selector, "KALDRAN-30");
+}
+
 } // namespace
 
 Kpan30Board::Kpan30Board(const Kpan30Build& program, const Centre& centre, Bus& bus)
@@ -26,11 +35,7 @@ void Kpan30Board::prepare()
 
 FlagName Kpan30Board::flag_name(std::uint8_t selector)
 {
-    if (selector == FLAG_K31_STATUS)
-        return {std::string(kK31StatusFlagName)};
-    if (selector == FLAG_DPRAM_BASE)
-        return {"ISA DPRAM base address FLAG RG"};
-    return cc_flag_name(selector, build.profile.board_name);
+    return cc30_flag_name(selector);
 }
 
 std::uint8_t Kpan30Board::sys_status()

@@ -62,7 +62,7 @@ std::string window_text(const K30BoardState& state, std::string_view separator)
     return text;
 }
 
-void default_dpram(Centre& centre, Kpan30Board& board)
+void cc30_default_dpram(Centre& centre, Kpan30Board& board)
 {
     cc_require(k30_read_dpram_window(board.state));
     if (board.state.dpram_segment != 0)
@@ -73,18 +73,22 @@ void default_dpram(Centre& centre, Kpan30Board& board)
                centre.profile.default_window_note);
 }
 
-void memory_actions(Centre& centre, const WindowedMemory& dpram)
+void cc30_dpram_write(Centre& centre, const WindowedMemory& dpram)
 {
-    const Requests& requests = centre.requests;
-    if (requests.given(Ask::DpramWrite)) {
-        cc_write_memory(centre, dpram, requests.dpram_write);
-        centre.say("\n");
-    }
-    if (requests.given(Ask::DpramDump)) {
-        centre.say(for_unit(requests.dpram_dump.unit, kDumpHeaders));
-        cc_dump_memory(centre, dpram, requests.dpram_dump, "%.4lX      ");
-        centre.say("\n");
-    }
+    if (!centre.requests.given(Ask::DpramWrite))
+        return;
+    cc_write_memory(centre, dpram, centre.requests.dpram_write);
+    centre.say("\n");
+}
+
+void cc30_dpram_dump(Centre& centre, const WindowedMemory& dpram)
+{
+    if (!centre.requests.given(Ask::DpramDump))
+        return;
+    const MemoryRange& range = centre.requests.dpram_dump;
+    centre.say(for_unit(range.unit, kDumpHeaders));
+    cc_dump_memory(centre, dpram, range, "%.4lX      ");
+    centre.say("\n");
 }
 
 // Both displays come before both changes.
@@ -105,7 +109,7 @@ void request_word_actions(Centre& centre, const WindowedMemory& dpram, const K30
     cc_end_group(centre, {Ask::DspRequestWord, Ask::HostRequestWord});
 }
 
-void show_semaphores(Centre& centre, const K30BoardState& state)
+void cc30_show_semaphores(Centre& centre, const K30BoardState& state)
 {
     centre.say("DPRAM semaphore #:   -0-  -1-  -2-  -3-  -4-  -5-  -6-  -7-\n");
     centre.say("  semaphore state:   ");
@@ -114,8 +118,13 @@ void show_semaphores(Centre& centre, const K30BoardState& state)
     centre.say("\n");
 }
 
+void cc30_show_semaphore(Centre& centre, const K30BoardState& state, unsigned number)
+{
+    centre.say("DPRAM semaphore #%i state  : <%i>\n", number, cc_require(k30_read_semaphore(state, number)));
+}
+
 // Losing a semaphore to the DSP is no error.
-void set_semaphore(Centre& centre, const K30BoardState& state, unsigned number, unsigned wanted)
+void cc30_set_semaphore(Centre& centre, const K30BoardState& state, unsigned number, unsigned wanted)
 {
     cc_require(k30_write_semaphore(state, number, wanted));
     const bool now = cc_require(k30_read_semaphore(state, number));
@@ -131,11 +140,11 @@ void semaphore_actions(Centre& centre, const K30BoardState& state)
         return;
     const auto number = centre.requests.value(Ask::Semaphore);
     if (!number)
-        show_semaphores(centre, state);
+        cc30_show_semaphores(centre, state);
     else if (const auto wanted = centre.requests.semaphore_state)
-        set_semaphore(centre, state, *number, *wanted);
+        cc30_set_semaphore(centre, state, *number, *wanted);
     else
-        centre.say("DPRAM semaphore #%i state  : <%i>\n", *number, cc_require(k30_read_semaphore(state, *number)));
+        cc30_show_semaphore(centre, state, *number);
     centre.say("\n");
 }
 
@@ -163,12 +172,16 @@ void cc30_add_dpram_options(Rules& rules, Requests& requests, const K30Revision&
         rules.push_back({"-IDS", Ask::Dpram, window_value(kSmpSegments, kDpramSinglePageSize, requests)});
 }
 
-void cc30_dpram_window_actions(Centre& centre, K30BoardState& state)
+void cc30_show_dpram(Centre& centre, K30BoardState& state)
 {
     if (centre.requests.shown(Ask::Dpram)) {
         cc_require(k30_read_dpram_window(state));
         centre.say("ISA DPRAM segment       : %s\n", state.dpram_segment != 0 ? window_text(state, "  ") : "OFF");
     }
+}
+
+void cc30_set_dpram(Centre& centre, K30BoardState& state)
+{
     if (const auto segment = centre.requests.value(Ask::Dpram)) {
         cc_require(k30_set_dpram_window(state, static_cast<std::uint16_t>(*segment), centre.requests.dpram_size));
         centre.say("ISA DPRAM segment is set to %s\n", window_text(state, "  "));
@@ -180,11 +193,12 @@ void cc30_dpram_actions(Centre& centre, Kpan30Board& board)
     if (!centre.requests.any_given(
             {Ask::DpramWrite, Ask::DpramDump, Ask::DspRequestWord, Ask::HostRequestWord, Ask::Semaphore}))
         return;
-    default_dpram(centre, board);
+    cc30_default_dpram(centre, board);
     const K30BoardState& state = board.state;
     const WindowedMemory dpram = {
         state.bus, "DPRAM", [&state](ByteAddress address) { return cc_require(k30_dpram_locate(state, address)); }};
-    memory_actions(centre, dpram);
+    cc30_dpram_write(centre, dpram);
+    cc30_dpram_dump(centre, dpram);
     request_word_actions(centre, dpram, state.revision);
     semaphore_actions(centre, state);
 }

@@ -9,7 +9,8 @@ namespace kaldran::boards {
 void cc30_add_dpram_options(Rules& rules, Requests& requests, const K30Revision& revision);
 
 // -id, -idXXXXX and -idsXXXXX.
-void cc30_dpram_window_actions(Centre& centre, K30BoardState& state);
+void cc30_show_dpram(Centre& centre, K30BoardState& state);
+void cc30_set_dpram(Centre& centre, K30BoardState& state);
 
 // -dmw, -dmd, -drh, -drm and -ds, through a window that is switched on for them if need be. Each ends its own group.
 void cc30_dpram_actions(Centre& centre, Kpan30Board& board);

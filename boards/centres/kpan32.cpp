@@ -95,11 +95,13 @@ void run_actions(Centre& centre, Bus& bus)
     Kpan32Board board(bus, cc_io_base(centre));
     check_board(board.state);
 
-    cc_smp_actions(centre, board);
+    cc_show_smp(centre, board);
+    cc30_set_smp(centre, board);
     cc_show_device_id(centre, board);
     cc_end_group(centre, {Ask::Smp});
 
-    cc_show_control(centre, board);
+    cc30_show_control(centre, board);
+    cc30_show_reset(centre, board);
     cc_set_reset(centre, board);
     cc_control_fields(centre, board);
     cc_end_control_group(centre);

@@ -16,7 +16,7 @@ bool has_sb_error(CentreBoard& board)
     return (board.sys_status() & SYS_SB_ERROR) != 0;
 }
 
-void default_smp(Centre& centre, CentreBoard& board)
+void cc30_default_smp(Centre& centre, CentreBoard& board)
 {
     board.prepare();
     if (board.smp_segment() != 0)
@@ -42,7 +42,7 @@ WindowedMemory open_window(Centre& centre, CentreBoard& board, unsigned window, 
             [&board] { return has_sb_error(board); }};
 }
 
-void sb_write(Centre& centre, CentreBoard& board, unsigned window)
+void cc30_sb_write(Centre& centre, CentreBoard& board, unsigned window)
 {
     const WindowedMemory memory = open_window(centre, board, window, "SB-Error");
     const std::string suffix = board.smp_windows() > 1 ? pc_format(" (SMP#%i)", window) : "";
@@ -50,7 +50,7 @@ void sb_write(Centre& centre, CentreBoard& board, unsigned window)
     centre.say("\n");
 }
 
-void sb_dump(Centre& centre, CentreBoard& board, unsigned window)
+void cc30_sb_dump(Centre& centre, CentreBoard& board, unsigned window)
 {
     const WindowedMemory memory = open_window(centre, board, window, "SB Error");
     const MemoryRange& range = centre.requests.sb_dump;
@@ -80,12 +80,16 @@ void cc_add_sb_options(Rules& rules, Requests& requests, const ValueSyntax& smp_
     };
 }
 
-void cc_smp_actions(Centre& centre, CentreBoard& board)
+void cc_show_smp(Centre& centre, CentreBoard& board)
 {
     if (centre.requests.shown(Ask::Smp)) {
         const std::uint16_t segment = board.smp_segment();
         centre.say("ISA SMP segment         : %s\n", segment != 0 ? pc_format("%X:0000", segment) : "OFF");
     }
+}
+
+void cc30_set_smp(Centre& centre, CentreBoard& board)
+{
     if (const auto segment = centre.requests.value(Ask::Smp)) {
         board.prepare();
         board.set_smp_segment(static_cast<std::uint16_t>(*segment));
@@ -96,11 +100,11 @@ void cc_smp_actions(Centre& centre, CentreBoard& board)
 void cc_sb_actions(Centre& centre, CentreBoard& board)
 {
     if (centre.requests.any_given({Ask::SbWrite, Ask::SbDump}))
-        default_smp(centre, board);
+        cc30_default_smp(centre, board);
     if (const auto window = centre.requests.value(Ask::SbWrite))
-        sb_write(centre, board, *window);
+        cc30_sb_write(centre, board, *window);
     if (const auto window = centre.requests.value(Ask::SbDump))
-        sb_dump(centre, board, *window);
+        cc30_sb_dump(centre, board, *window);
 }
 
 bool cc_smp_off(Centre& centre, CentreBoard& board)

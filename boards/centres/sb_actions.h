@@ -10,7 +10,8 @@ namespace kaldran::boards {
 void cc_add_sb_options(Rules& rules, Requests& requests, const ValueSyntax& smp_segment, const WordFilter& is_sb_word);
 
 // -im and -imXXXXX.
-void cc_smp_actions(Centre& centre, CentreBoard& board);
+void cc_show_smp(Centre& centre, CentreBoard& board);
+void cc30_set_smp(Centre& centre, CentreBoard& board);
 
 // The write and then the dump, through a window that is switched on for them if need be. Each ends its own group.
 void cc_sb_actions(Centre& centre, CentreBoard& board);
