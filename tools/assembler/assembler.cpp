@@ -123,13 +123,15 @@ std::vector<std::string> run_pass(Pass& pass, std::span<const SourceLine> lines)
 CoffOptHeader describe_program(const Pass& pass)
 {
     CoffOptHeader header;
-    for (auto section = pass.sections.rbegin(); section != pass.sections.rend(); ++section) {
-        const CoffSectionHeader& placed = section->header;
+    for (const Section& section : pass.sections) {
+        const CoffSectionHeader& placed = section.header;
         if (placed.flags == kCoffSectionText) {
-            header.text_start = placed.load_address;
+            if (header.text_size == 0)
+                header.text_start = placed.load_address;
             header.text_size += placed.size;
         } else if (placed.flags == kCoffSectionData) {
-            header.data_start = placed.load_address;
+            if (header.data_size == 0)
+                header.data_start = placed.load_address;
             header.data_size += placed.size;
         } else if (placed.flags == kCoffSectionBss) {
             header.bss_size += placed.size;

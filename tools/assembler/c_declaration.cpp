@@ -90,11 +90,12 @@ CDeclaration read_declaration(Cursor& cursor, const TypeNames& names)
     if (steps.size() > kMostDerivations)
         cursor.fail("the type is too involved for a type word");
 
-    for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        type.word = type.word.derived(step->derivation);
-        type.bits = step->derivation == Derivation::Array ? type.bits * step->elements : kScalarBits;
-        if (step->derivation == Derivation::Array)
-            type.dimensions.insert(type.dimensions.begin(), static_cast<std::uint16_t>(step->elements));
+    std::ranges::reverse(steps);
+    for (const Step& step : steps) {
+        type.word = type.word.derived(step.derivation);
+        type.bits = step.derivation == Derivation::Array ? type.bits * step.elements : kScalarBits;
+        if (step.derivation == Derivation::Array)
+            type.dimensions.insert(type.dimensions.begin(), static_cast<std::uint16_t>(step.elements));
     }
     return {symbol_name(name), type};
 }
