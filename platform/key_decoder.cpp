@@ -15,51 +15,27 @@ constexpr char kEscape = '\033';
 constexpr char kDelete = '\177';
 constexpr std::size_t kLongestSequence = 32;
 constexpr unsigned kLargestParameter = 9999;
-constexpr KeyWord kShiftTabKeyWord = 0x0F00;
 
-// A sequence's second parameter is 1 + these bits.
-enum Modifier : unsigned { kShift = 1, kAlt = 2, kCtrl = 4 };
-
-// A key is named by a sequence's last letter, or by its first parameter before a "~".
+// A key is named by a sequence's last letter, or by its first parameter before a "~". The second parameter is 1 + the
+// KeyModifier bits.
 struct GreyKey {
     char letter;
     std::array<unsigned, 2> numbers;
-    unsigned scan_code;
-    unsigned with_ctrl;
-    unsigned with_alt;
+    ScanCode scan_code;
 };
 
 constexpr GreyKey kGreyKeys[] = {
-    {'A', {}, 0x48, 0x8D, 0x98},     // Up
-    {'B', {}, 0x50, 0x91, 0xA0},     // Down
-    {'C', {}, 0x4D, 0x74, 0x9D},     // Right
-    {'D', {}, 0x4B, 0x73, 0x9B},     // Left
-    {'H', {1, 7}, 0x47, 0x77, 0x97}, // Home
-    {'F', {4, 8}, 0x4F, 0x75, 0x9F}, // End
-    {0, {2}, 0x52, 0x92, 0xA2},      // Insert
-    {0, {3}, 0x53, 0x93, 0xA3},      // Delete
-    {0, {5}, 0x49, 0x84, 0x99},      // PgUp
-    {0, {6}, 0x51, 0x76, 0xA1},      // PgDn
+    {'A', {}, kScanUp},       {'B', {}, kScanDown},    {'C', {}, kScanRight}, {'D', {}, kScanLeft},
+    {'H', {1, 7}, kScanHome}, {'F', {4, 8}, kScanEnd}, {0, {2}, kScanInsert}, {0, {3}, kScanDelete},
+    {0, {5}, kScanPageUp},    {0, {6}, kScanPageDown},
 };
 
 // F1 to F10. The first four also come as the letters P to S.
 constexpr std::array<unsigned, 10> kFunctionKeyNumbers{11, 12, 13, 14, 15, 17, 18, 19, 20, 21};
 
-KeyWord function_key(unsigned index, unsigned modifiers)
+std::optional<KeyWord> function_key(unsigned index, unsigned modifiers)
 {
-    constexpr unsigned kF1 = 0x3B, kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
-    if (modifiers & kAlt)
-        return make_key_word(kAltF1 + index);
-    if (modifiers & kCtrl)
-        return make_key_word(kCtrlF1 + index);
-    return make_key_word((modifiers & kShift ? kShiftF1 : kF1) + index);
-}
-
-KeyWord grey_key(const GreyKey& key, unsigned modifiers)
-{
-    if (modifiers & kAlt)
-        return make_key_word(key.with_alt);
-    return make_key_word(modifiers & kCtrl ? key.with_ctrl : key.scan_code, kGreyKeyMark);
+    return extended_key_word(kScanF1 + index, modifiers);
 }
 
 std::optional<KeyWord> sequence_key(char last, unsigned number, unsigned modifiers)
@@ -75,16 +51,14 @@ std::optional<KeyWord> sequence_key(char last, unsigned number, unsigned modifie
         return function_key(static_cast<unsigned>(found - kFunctionKeyNumbers.begin()), modifiers);
     for (const GreyKey& key : kGreyKeys) {
         if (numbered ? std::ranges::count(key.numbers, number) > 0 : key.letter == last)
-            return grey_key(key, modifiers);
+            return extended_key_word(key.scan_code, modifiers);
     }
     return std::nullopt;
 }
 
-KeyWord alt_key(std::uint8_t character)
+std::optional<KeyWord> alt_key(std::uint8_t character)
 {
-    constexpr unsigned kLastTopRowKey = 0x0D, kTopRowShift = 0x76;
-    const unsigned scan_code = key_scan_code(key_word_of(character));
-    return make_key_word(scan_code <= kLastTopRowKey ? scan_code + kTopRowShift : scan_code);
+    return extended_key_word(key_scan_code(key_word_of(character)), kAltHeld);
 }
 
 std::array<unsigned, 3> parameters_of(std::string_view sequence)
@@ -149,7 +123,7 @@ std::optional<TerminalEvent> KeyDecoder::after_escape(std::uint8_t byte)
     pending_.clear();
     if (byte == '\t')
         return kShiftTabKeyWord;
-    return byte >= ' ' && byte < kDelete ? std::optional(alt_key(byte)) : std::nullopt;
+    return byte >= ' ' && byte < kDelete ? alt_key(byte) : std::nullopt;
 }
 
 std::optional<TerminalEvent> KeyDecoder::continue_sequence(std::uint8_t byte)
@@ -166,7 +140,7 @@ std::optional<TerminalEvent> KeyDecoder::continue_sequence(std::uint8_t byte)
 
     const std::string sequence = std::exchange(pending_, {});
     if (sequence.starts_with(kConsoleFunctionKey))
-        return byte >= 'A' && byte <= 'E' ? std::optional(function_key(byte - unsigned{'A'}, 0)) : std::nullopt;
+        return byte >= 'A' && byte <= 'E' ? function_key(byte - unsigned{'A'}, 0) : std::nullopt;
     const auto [first, second, third] = parameters_of(sequence);
     if (sequence.starts_with("\033[<"))
         return to_upper(static_cast<char>(byte)) == 'M' ? mouse_report(first, second, third, byte == 'm')

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace kaldran {
 
@@ -10,6 +11,26 @@ using KeyWord = std::uint16_t;
 constexpr KeyWord kEnterKeyWord = 0x1C0D;
 constexpr KeyWord kEscapeKeyWord = 0x011B;
 constexpr KeyWord kBackspaceKeyWord = 0x0E08;
+constexpr KeyWord kShiftTabKeyWord = 0x0F00;
+
+// The keys that type no character. F2 to F10 follow F1.
+enum ScanCode : std::uint8_t {
+    kScanF1 = 0x3B,
+    kScanF10 = 0x44,
+    kScanHome = 0x47,
+    kScanUp = 0x48,
+    kScanPageUp = 0x49,
+    kScanLeft = 0x4B,
+    kScanRight = 0x4D,
+    kScanEnd = 0x4F,
+    kScanDown = 0x50,
+    kScanPageDown = 0x51,
+    kScanInsert = 0x52,
+    kScanDelete = 0x53,
+};
+
+// Bits for the keys that are held while another is pressed.
+enum KeyModifier : unsigned { kShiftHeld = 1, kAltHeld = 2, kCtrlHeld = 4 };
 
 // The separate cursor block has this in place of a character.
 constexpr std::uint8_t kGreyKeyMark = 0xE0;
@@ -38,5 +59,8 @@ constexpr KeyWord standard_key_word(KeyWord key)
 
 // The key that types `character` on a US keyboard, with Shift or Ctrl where it takes one.
 KeyWord key_word_of(std::uint8_t character);
+
+// The word of a function key, a key of the cursor block, or a printing key with Alt; nothing for any other.
+std::optional<KeyWord> extended_key_word(unsigned scan_code, unsigned modifiers);
 
 } // namespace kaldran
