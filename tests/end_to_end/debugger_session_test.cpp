@@ -18,6 +18,12 @@ protected:
     {
         terminal_.emplace(bench_, command, rows);
         EXPECT_TRUE(terminal_->wait_for(">>>"));
+        // The start-up script swallows keys, so a comment is begun again and again until it shows.
+        EXPECT_TRUE(terminal_->wait_until([&] {
+            terminal_->type(";");
+            return terminal_->screen().shows(">>> ;") || terminal_->screen().shows(";;;");
+        }));
+        terminal_->type(keys::kEnter);
         return *terminal_;
     }
 
@@ -40,6 +46,25 @@ TEST_F(Session, WithoutATargetNoScriptRunsAndAnInterruptIsIgnored)
     start().process().signal(SIGINT);
     EXPECT_TRUE(enter("reconnect", "Reconnect Fail"));
     EXPECT_FALSE(bench_.has("ran.log"));
+}
+
+TEST_F(Session, TheFirstReconnectFinishesAStartUpThatHadNoTarget)
+{
+    bench_.run({"kpan3", "-ex"});
+    start({"quodb", build_path("examples/demo")});
+    ASSERT_TRUE(terminal_->wait_for("Type QUIT to exit"));
+    EXPECT_TRUE(enter("system KPAN3 -ei,2\rreconnect", "c_int00:"));
+}
+
+TEST_F(Session, CodeIsShownInAModeThatHasItsWindow)
+{
+    start({"quodb", build_path("examples/demo")});
+    EXPECT_TRUE(enter("func classify", "static enum level classify"));
+    EXPECT_TRUE(enter("dasm put_text", "put_text:"));
+    EXPECT_TRUE(enter("addr factorial", "int factorial(int"));
+    EXPECT_TRUE(terminal_->wait_for("factorial:"));
+    EXPECT_TRUE(enter("file filter.c", "FILE: filter.c"));
+    EXPECT_TRUE(enter("disp demo", "FILE: demo.c"));
 }
 
 TEST_F(Session, RunningOutOfMemoryEndsWithAMessage)
@@ -85,7 +110,9 @@ TEST_F(Session, SystemLendsTheTerminalToAShellAndTakesItBack)
 
 TEST_F(Session, TheModeChosenAtStartUpHolds)
 {
-    EXPECT_FALSE(start({"quodb", "-min"}).screen().shows("DISASSEMBLY"));
+    start({"quodb", "-min", build_path("examples/demo")});
+    EXPECT_TRUE(enter("? 617*2", "1234"));
+    EXPECT_FALSE(terminal_->screen().shows("DISASSEMBLY"));
     EXPECT_TRUE(enter("mem 0x1000", "DISASSEMBLY"));
 
     bench_.write("init.cmd", "mix\n");
