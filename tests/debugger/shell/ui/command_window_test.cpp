@@ -144,6 +144,7 @@ TEST_F(CommandWindow, TheAbortPollAnswersOnlyToWhatItIsAskedFor)
     EXPECT_EQ(con_peek_key(), std::nullopt);
     EXPECT_FALSE(poll_after(left_down(3, 3), kKeyEvents));
     EXPECT_TRUE(poll_after(left_down(3, 3), kKeyEvents | kPressEvents));
+    EXPECT_EQ(dbg_input_state().kind, EV_LEFT_DOWN | EV_RIGHT_UP);
     EXPECT_FALSE(poll_after(buttons_up(3, 3), kKeyEvents | kPressEvents));
     EXPECT_TRUE(poll_after(kKeyEscape, kKeyEvents));
     EXPECT_EQ(last_message(), "User halt");
