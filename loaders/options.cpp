@@ -1,0 +1,57 @@
+#include "loaders/options.h"
+
+#include "loaders/load_status.h"
+#include "sectfile/bsf/bsf.h"
+
+namespace kaldran::loaders {
+namespace {
+
+using enum LoadOption;
+
+constexpr std::size_t kMostWords = 7;
+constexpr std::string_view kHelpOption = "-?";
+
+LoadOptions options_of(const boards::OptionRequests<LoadOption>& requests, std::string file_name)
+{
+    const std::optional<std::uint32_t> cycle = requests.value(Cycle);
+    return {
+        .file_name = std::move(file_name),
+        .mode = static_cast<LoadMode>(requests.value(Mode).value_or(LOAD_RESET)),
+        .cycle = cycle ? std::optional(static_cast<SbCycle>(*cycle)) : std::nullopt,
+        .skip_on_chip = requests.given(SkipOnChip),
+        .run_at_exit = requests.given(Run),
+        .list_only = requests.given(Directory),
+        .window_off_at_exit = requests.given(WindowOff),
+        .smp_segment = requests.value(Window),
+        .io_base = static_cast<Port>(requests.value(IoBase).value_or(kDefaultIoBase)),
+    };
+}
+
+} // namespace
+
+LoadRules ld_common_rules()
+{
+    return {
+        {"-lr", Mode, LOAD_RESET, {}},  {"-lg", Mode, LOAD_GLOCK, {}}, {"-ll", Mode, LOAD_LOCK, {}},
+        {"-ln", Mode, LOAD_NORMAL, {}}, {"-xi", SkipOnChip, {}, {}},   {"-cr0", Run, {}, {}},
+        {"-im0", WindowOff, {}, {}},
+    };
+}
+
+std::optional<LoadOptions> ld_parse_arguments(std::span<const std::string> words, const LoadRules& rules,
+                                              std::string_view default_extension)
+{
+    if (words.empty() || words.size() > kMostWords || words.front() == kHelpOption)
+        return std::nullopt;
+
+    boards::OptionRequests<LoadOption> requests;
+    for (const std::string& word : words.subspan(1)) {
+        if (word == kHelpOption)
+            return std::nullopt;
+        if (const boards::OptionStatus status = requests.add(rules, word); status != boards::OptionStatus::Accepted)
+            throw LoadFailure{kLoadStatusBase + static_cast<int>(status)};
+    }
+    return options_of(requests, sectfile::bsf_default_ext(words.front(), default_extension));
+}
+
+} // namespace kaldran::loaders

@@ -1,0 +1,30 @@
+// Moving bytes between the host and the board's system bus, a window page at a time. An SB error is a failure.
+#pragma once
+
+#include "loaders/session.h"
+#include "platform/files.h"
+
+namespace kaldran::loaders {
+
+// Whether the `words` from `first` on lie inside the area. Sums do not wrap.
+constexpr bool area_holds(SbArea area, WordAddress first, std::uint32_t words)
+{
+    return area.first <= first && std::uint64_t{first.value} + words <= std::uint64_t{area.last.value} + 1;
+}
+
+// Brings the byte's page into the window, and says where the byte appears.
+AdapterAddress ld_map_sb(LoaderBoard& board, ByteAddress address);
+
+// True also when the board does not answer.
+bool ld_sb_error(LoaderBoard& board);
+
+void ld_far_copy(LoaderBoard& board, ByteView bytes, ByteAddress destination);
+Bytes ld_read_sb(LoaderBoard& board, ByteAddress source, std::uint32_t count);
+
+// Tries some patterns on the byte and puts its value back. It does nothing once a byte has passed, nor to a peripheral.
+void ld_check_sb_ram(LoadSession& session, ByteAddress address);
+
+// Copies the file's next `count` bytes. Those for RAM that the DSP-side loader has borrowed go into the saved area.
+void ld_load_off_chip(LoadSession& session, File& file, ByteAddress destination, std::uint32_t count);
+
+} // namespace kaldran::loaders
