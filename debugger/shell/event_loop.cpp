@@ -1,5 +1,6 @@
 #include "debugger/shell/event_loop.h"
 
+#include "debugger/shell/console/console.h"
 #include "debugger/shell/settings/build.h"
 #include "debugger/shell/ui/menus.h"
 #include "debugger/shell/ui/painter.h"
@@ -42,6 +43,14 @@ void route(const InputEvent& event)
         send_to_first_with(WIN_F_KEYS);
 }
 
+InputEvent await_event()
+{
+    con_allow_resize(true);
+    const InputEvent event = dbg_unconsumed_event();
+    con_allow_resize(false);
+    return event;
+}
+
 } // namespace
 
 void dbg_handle_event()
@@ -50,7 +59,7 @@ void dbg_handle_event()
 
     // Consumed here, so that an event which nobody wants is not routed for ever. A menu or an editor that reads one
     // event too many hands that one back.
-    const InputEvent event = dbg_unconsumed_event();
+    const InputEvent event = await_event();
     dbg_current_event().consumed = true;
     route(event);
 

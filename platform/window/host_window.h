@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace kaldran {
 
@@ -20,11 +21,20 @@ constexpr Rgb make_rgb(unsigned red, unsigned green, unsigned blue)
     return red << 16 | green << 8 | blue;
 }
 
+// A square picture in two colours: a text for each row, with "#" for ink.
+struct WindowIcon {
+    std::span<const std::string_view> rows = {};
+    Rgb ink = 0;
+    Rgb paper = 0;
+};
+
 struct WindowOptions {
     std::string title;
     PixelSize size;              // of the inside
     bool at_top_left = false;    // of the screen; otherwise where the desktop puts it
     bool stretch_pixels = false; // over the whole inside; otherwise they lie one to one in its top-left corner
+    bool hidden = false;         // until it first shows something
+    WindowIcon icon = {};
 };
 
 class HostWindow {
@@ -33,6 +43,12 @@ public:
 
     // Shows `pixels`, row by row. The window keeps a copy and repaints itself from that.
     virtual void show(std::span<const Rgb> pixels, PixelSize size) = 0;
+
+    // The same, when nothing but `count` rows from `first` on differs from what it shows.
+    virtual void show_rows(std::span<const Rgb> pixels, PixelSize size, int /*first*/, int /*count*/)
+    {
+        show(pixels, size);
+    }
 
     // Asks for a new size of the inside, which the desktop may refuse. No ResizeEvent reports that size.
     virtual void set_size(PixelSize size) = 0;

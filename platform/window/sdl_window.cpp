@@ -89,6 +89,28 @@ std::optional<std::uint8_t> control_code_of(const KeyEvent& key)
     return std::nullopt;
 }
 
+using Surface = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
+
+Surface surface_over(std::vector<Rgb>& pixels, PixelSize size)
+{
+    constexpr int kPixelBytes = sizeof(Rgb), kPixelBits = 8 * kPixelBytes;
+    return {SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.width, size.height, kPixelBits,
+                                               size.width * kPixelBytes, SDL_PIXELFORMAT_RGB888),
+            SDL_FreeSurface};
+}
+
+void set_icon(SDL_Window* window, const WindowIcon& icon)
+{
+    std::vector<Rgb> pixels;
+    for (const std::string_view row : icon.rows) {
+        for (const char mark : row)
+            pixels.push_back(mark == '#' ? icon.ink : icon.paper);
+    }
+    const auto side = static_cast<int>(icon.rows.size());
+    if (side > 0)
+        SDL_SetWindowIcon(window, surface_over(pixels, {side, side}).get());
+}
+
 class SdlWindow final : public HostWindow {
 public:
     SdlWindow(SDL_Window* window, const WindowOptions& options)
@@ -108,7 +130,17 @@ public:
     {
         picture_.assign(pixels.begin(), pixels.end());
         picture_size_ = size;
+        if (SDL_GetWindowFlags(window_) & SDL_WINDOW_HIDDEN)
+            SDL_ShowWindow(window_);
         paint();
+    }
+
+    void show_rows(std::span<const Rgb> pixels, PixelSize size, int first, int count) override
+    {
+        if (stretch_ || size != picture_size_)
+            return show(pixels, size);
+        std::copy_n(pixels.begin() + first * size.width, count * size.width, picture_.begin() + first * size.width);
+        paint_part({0, first, size.width, count});
     }
 
     void set_size(PixelSize size) override
@@ -133,21 +165,26 @@ public:
 private:
     void paint()
     {
-        constexpr int kPixelBytes = sizeof(Rgb), kPixelBits = 8 * kPixelBytes;
         SDL_Surface* inside = SDL_GetWindowSurface(window_);
         if (!inside || picture_.empty())
             return;
-        SDL_Surface* picture =
-            SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), picture_size_.width, picture_size_.height, kPixelBits,
-                                               picture_size_.width * kPixelBytes, SDL_PIXELFORMAT_RGB888);
+        const Surface picture = surface_over(picture_, picture_size_);
         if (inside->w > picture_size_.width || inside->h > picture_size_.height)
             SDL_FillRect(inside, nullptr, 0);
         if (stretch_)
-            SDL_BlitScaled(picture, nullptr, inside, nullptr);
+            SDL_BlitScaled(picture.get(), nullptr, inside, nullptr);
         else
-            SDL_BlitSurface(picture, nullptr, inside, nullptr);
-        SDL_FreeSurface(picture);
+            SDL_BlitSurface(picture.get(), nullptr, inside, nullptr);
         SDL_UpdateWindowSurface(window_);
+    }
+
+    // The blit clips `place` to the window.
+    void paint_part(const SDL_Rect& part)
+    {
+        SDL_Surface* inside = SDL_GetWindowSurface(window_);
+        SDL_Rect place = part;
+        if (inside && SDL_BlitSurface(surface_over(picture_, picture_size_).get(), &part, inside, &place) == 0)
+            SDL_UpdateWindowSurfaceRects(window_, &place, 1);
     }
 
     void translate(const SDL_Event& event)
@@ -240,12 +277,14 @@ std::unique_ptr<HostWindow> open_host_window(const WindowOptions& options)
     if (!start_video())
         return nullptr;
     const int position = options.at_top_left ? 0 : SDL_WINDOWPOS_UNDEFINED;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), position, position, options.size.width,
-                                          options.size.height, SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), position, position, options.size.width, options.size.height, flags);
     if (!window) {
         SDL_VideoQuit();
         return nullptr;
     }
+    set_icon(window, options.icon);
     return std::make_unique<SdlWindow>(window, options);
 }
 

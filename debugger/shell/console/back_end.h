@@ -22,6 +22,8 @@ struct ConsoleBackEnd {
     ScreenSize (*set_size)(ScreenSize size);
     // Whether a new size is the back end's to give (a text mode) or the user's (a window).
     bool sets_own_size;
+    // Null where the user cannot change the size.
+    void (*allow_resize)(bool allowed) = nullptr;
 
     // Exactly the screen's cells, row by row.
     std::span<Cell> (*cells)();
@@ -52,5 +54,8 @@ struct ConsoleBackEnd {
 
 // The debugger above the console.
 const ConsoleClient& con_client();
+
+// Ends the debugger through its client, unless it is ending already.
+void con_quit();
 
 } // namespace kaldran::debugger

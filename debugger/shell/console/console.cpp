@@ -64,12 +64,6 @@ CellBlock clipped_to_screen(int top, int left, int rows, int columns)
             std::clamp(left + columns, first_column, console.size.columns) - first_column};
 }
 
-void quit_once()
-{
-    if (!std::exchange(console.quitting, true))
-        console.client.quit();
-}
-
 void set_mouse_visible(bool visible)
 {
     if (console.has_mouse && back_end().mouse_set_visible)
@@ -86,6 +80,12 @@ void con_attach(const ConsoleBackEnd& back_end, const ConsoleClient& client)
 const ConsoleClient& con_client()
 {
     return console.client;
+}
+
+void con_quit()
+{
+    if (!std::exchange(console.quitting, true))
+        console.client.quit();
 }
 
 void con_open()
@@ -136,6 +136,12 @@ void con_screen_init()
     con_mouse_init();
     con_mouse_show();
     console.client.relayout();
+}
+
+void con_allow_resize(bool allowed)
+{
+    if (back_end().allow_resize)
+        back_end().allow_resize(allowed);
 }
 
 void con_goto(int row, int column)
@@ -254,7 +260,7 @@ Key con_read_key()
 std::optional<Key> con_peek_key()
 {
     if (termination_requested())
-        quit_once();
+        con_quit();
     return back_end().peek_key();
 }
 
@@ -266,7 +272,7 @@ bool con_keys_are_piped()
 void con_idle()
 {
     if (termination_requested() || back_end().input_ended())
-        quit_once();
+        con_quit();
     back_end().idle();
 }
 

@@ -102,6 +102,7 @@ void scr_relayout()
     win_send_shown(WIN_MSG_DRAW);
     scr_paint_background(scr_screen());
     menu_bar_draw(menu_current_bar());
+    win_send(win_active(), WIN_MSG_CURSOR);
 }
 
 } // namespace kaldran::debugger
