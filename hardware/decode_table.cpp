@@ -114,4 +114,36 @@ bool dasm_is_instruction(std::uint32_t value)
     return false;
 }
 
+bool dasm_names_register(std::uint32_t value, RegisterCode code)
+{
+    const InstructionWord word{value};
+    const bool as_main = word.main_register() == code;
+    const bool as_operand = word.operand_mode() == OperandMode::Register && word.operand_register() == code;
+    const bool as_source = (!word.low_source_is_indirect() && word.low_register() == code) ||
+                           (!word.high_source_is_indirect() && word.high_register() == code);
+
+    switch (dasm_decode(value).format) {
+    case DASM_CLASS_INT2:
+    case DASM_CLASS_LDI:
+    case DASM_CLASS_LDI_COND:
+    case DASM_CLASS_FLT2:
+        return as_main || as_operand;
+    case DASM_CLASS_STACK:
+    case DASM_CLASS_STORE:
+    case DASM_CLASS_ROTATE:
+        return as_main;
+    case DASM_CLASS_RPTS:
+        return as_operand;
+    case DASM_CLASS_ARITH3:
+        return as_main || as_source;
+    case DASM_CLASS_CMP3:
+        return as_source;
+    case DASM_CLASS_BCOND:
+    case DASM_CLASS_DBCOND:
+        return !word.is_relative() && word.operand_register() == code;
+    default:
+        return false;
+    }
+}
+
 } // namespace kaldran

@@ -218,4 +218,7 @@ constexpr const DasmDecodeRow& dasm_decode(std::uint32_t word)
 // condition that its instruction cannot have. Such a word disassembles as ".word" and does nothing when it runs.
 [[nodiscard]] bool dasm_is_instruction(std::uint32_t word);
 
+// Whether one of the registers from DP on is written out as a source or the destination of the instruction.
+[[nodiscard]] bool dasm_names_register(std::uint32_t word, RegisterCode code);
+
 } // namespace kaldran

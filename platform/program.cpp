@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,6 +57,27 @@ int report_fatal_error(std::string_view text)
     terminal_release();
     print_error("%s\n", text);
     return EXIT_FAILURE;
+}
+
+struct GuardedMapping {
+    std::span<const std::byte> memory;
+    std::string text;
+};
+
+std::list<GuardedMapping> guarded_mappings;
+struct sigaction earlier_bus_action;
+bool handles_bus_errors = false;
+
+// The program's own access has raised the signal, not a library's, so it is safe to print.
+void on_bus_error(int number, siginfo_t* info, void* /*context*/)
+{
+    const auto* address = static_cast<const std::byte*>(info->si_addr);
+    for (const auto& [memory, text] : guarded_mappings) {
+        if (info->si_code == BUS_ADRERR && address >= memory.data() && address < memory.data() + memory.size())
+            _exit(report_fatal_error(text));
+    }
+    sigaction(number, &earlier_bus_action, nullptr);
+    raise(number);
 }
 
 int status_of(const std::function<int(const Arguments&)>& program, const Arguments& arguments)
@@ -143,6 +166,22 @@ void defer_termination()
 bool termination_requested()
 {
     return signals.termination_requested;
+}
+
+MappingGuard::MappingGuard(std::span<const std::byte> memory, std::string text) : start_(memory.data())
+{
+    guarded_mappings.push_back({memory, std::move(text)});
+    if (std::exchange(handles_bus_errors, true))
+        return;
+    struct sigaction action {};
+    action.sa_sigaction = on_bus_error;
+    action.sa_flags = SA_SIGINFO;
+    sigaction(SIGBUS, &action, &earlier_bus_action);
+}
+
+MappingGuard::~MappingGuard()
+{
+    guarded_mappings.remove_if([this](const GuardedMapping& mapping) { return mapping.memory.data() == start_; });
 }
 
 } // namespace kaldran

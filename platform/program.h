@@ -1,8 +1,10 @@
 // A program's life: its arguments, its environment, the signals it cares about and the ways it ends.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,5 +57,18 @@ void ignore_interrupts();
 // program can end in good order.
 void defer_termination();
 bool termination_requested();
+
+// Memory that shows a file fails when the file is cut short or its disk is full. While this exists, such a failure
+// inside `memory` ends the program as a FatalError with `text` would, but without unwinding.
+class MappingGuard {
+public:
+    MappingGuard(std::span<const std::byte> memory, std::string text);
+    MappingGuard(const MappingGuard&) = delete;
+    MappingGuard& operator=(const MappingGuard&) = delete;
+    ~MappingGuard();
+
+private:
+    const std::byte* start_;
+};
 
 } // namespace kaldran

@@ -98,11 +98,13 @@ void set_handler(int number, void (*handler)(int), int flags)
     sigaction(number, &action, nullptr);
 }
 
-void on_ending_signal(int number)
+// An access that has failed on a mapped file is simply made again, so that the earlier handler learns its address.
+void on_ending_signal(int number, siginfo_t* info, void* /*context*/)
 {
     terminal_release();
     sigaction(number, &terminal.earlier_actions[static_cast<std::size_t>(number)], nullptr);
-    raise(number);
+    if (number != SIGBUS || info->si_code != BUS_ADRERR)
+        raise(number);
 }
 
 void on_suspend(int number)
@@ -146,10 +148,13 @@ void guard_against_signals()
         const stack_t stack{terminal.signal_stack.data(), 0, terminal.signal_stack.size()};
         sigaltstack(&stack, nullptr);
     }
+    struct sigaction ending {};
+    ending.sa_sigaction = on_ending_signal;
+    ending.sa_flags = SA_SIGINFO | SA_ONSTACK;
     for (const int number : kEndingSignals) {
         struct sigaction& earlier = terminal.earlier_actions[static_cast<std::size_t>(number)];
         if (sigaction(number, nullptr, &earlier) == 0 && would_end_program(number, earlier))
-            set_handler(number, on_ending_signal, SA_ONSTACK);
+            sigaction(number, &ending, nullptr);
     }
     set_handler(SIGTSTP, on_suspend, SA_RESTART | SA_NODEFER);
     set_handler(SIGCONT, on_continue, SA_RESTART);

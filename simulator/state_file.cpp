@@ -1,7 +1,5 @@
 #include "simulator/state_file.h"
 
-#include "platform/program.h"
-
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -108,6 +106,7 @@ void StateFile::open()
         fail(system_error_text());
     contents_ = static_cast<Contents*>(mapping);
     lock_ = &contents_->lock;
+    guard_.emplace(std::as_bytes(std::span(contents_, 1)), complaint("its disk is full, or it has been cut short"));
 
     // Most of the file is a hole, and reading ahead in it would take longer than a short program does.
     ::madvise(mapping, sizeof(Contents), MADV_RANDOM);
@@ -153,9 +152,14 @@ void StateFile::close()
         ::close(descriptor_);
 }
 
+std::string StateFile::complaint(const std::string& reason) const
+{
+    return "cannot use the machine file " + path_ + ": " + reason;
+}
+
 void StateFile::fail(const std::string& reason) const
 {
-    throw FatalError("cannot use the machine file " + path_ + ": " + reason);
+    throw FatalError(complaint(reason));
 }
 
 // Sitting in the holder's seat proves that the holder is gone, and keeps a new program out of it meanwhile.

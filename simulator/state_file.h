@@ -1,10 +1,12 @@
 // The file in which a machine outlives the programs that use it, and the lock that they share it by.
 #pragma once
 
+#include "platform/program.h"
 #include "simulator/machine_state.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kaldran::sim {
@@ -54,6 +56,7 @@ private:
     void create() const;
     void take_seat();
     void close();
+    std::string complaint(const std::string& reason) const;
     [[noreturn]] void fail(const std::string& reason) const;
 
     // Changes whenever the holder of the lock gets on with its work.
@@ -67,6 +70,7 @@ private:
     Contents* contents_ = nullptr;
     MachineLock* lock_ = nullptr;
     std::uint32_t seat_ = 0;
+    std::optional<MappingGuard> guard_;
 };
 
 } // namespace kaldran::sim

@@ -49,6 +49,11 @@ TEST_F(EmuloadTest, VerboseShowsEverySectionAndBlock)
                 testing::EndsWith("   Loading <.text>, addr=0x40, size=0x4\n"
                                   "[00000040]:16:00 01 20 08 34 12 60 02 00 01 20 15 43 00 00 60 \n.\n"
                                   "   Loading <.bss>, addr=0x100, size=0x1\n"));
+
+    write("long.out", assemble(".sect \"coefficients\",20h\nfirst: .word 1\n.global first").coff());
+    EXPECT_THAT(run({"emuload", "-qvn", "long"}).out,
+                testing::AllOf(HasSubstr(" symbols.  String table size=13\n   1 sections, unswapped format"),
+                               HasSubstr("   Loading <coeffici>, addr=0x20, size=0x1\n")));
 }
 
 TEST_F(EmuloadTest, AsksForTheNameAndLooksInDDir)

@@ -1,5 +1,6 @@
 // The machine in its file: chosen by the environment, shared between programs, and surviving them.
 #include "platform/program.h"
+#include "platform/terminal.h"
 #include "simulator/attach.h"
 #include "tests/simulator/board.h"
 #include "tests/simulator/programs.h"
@@ -157,6 +158,23 @@ TEST_F(Attach, AFileThatIsNotThisVersionsIsRefusedByName)
 
     setenv("KALDRAN_STATE", file.c_str(), 1);
     EXPECT_THAT(attach_with_window, ThrowsMessage<FatalError>(HasSubstr("Not a directory")));
+}
+
+// A full disk fails an access in the same way.
+TEST_F(Attach, AFileThatFailsWhileInUseEndsTheProgramWithOneLine)
+{
+    const auto write_beyond_the_end = [this](bool terminal_in_use) {
+        const std::unique_ptr<Bus> bus = attach_with_window();
+        if (terminal_in_use)
+            terminal_hide_cursor(false);
+        std::filesystem::resize_file(file, 4096);
+        bus->write32(kWindow, 1);
+    };
+    for (const bool terminal_in_use : {false, true}) {
+        std::filesystem::remove(file);
+        EXPECT_EXIT(write_beyond_the_end(terminal_in_use), testing::ExitedWithCode(1),
+                    "^cannot use the machine file .*31@350.machine: its disk is full, or it has been cut short\n$");
+    }
 }
 
 TEST_F(Attach, GarbageBehindAGoodHeaderDoesNoHarm)

@@ -113,8 +113,8 @@ CoffError coff_load_sections(const CoffObject& object, const CoffHooks& hooks)
     for (const CoffSectionHeader& section : object.sections) {
         if (!is_loadable(section, hooks))
             continue;
-        report(hooks,
-               pc_format("   Loading <%s>, addr=0x%lx, size=0x%lx", section.name, section.load_address, section.size));
+        const std::string name = section.name.substr(0, hooks.dialect.shown_name_length);
+        report(hooks, pc_format("   Loading <%s>, addr=0x%lx, size=0x%lx", name, section.load_address, section.size));
         const CoffError error = coff_load_section(object, section, hooks);
         report(hooks, "\n");
         if (error != CoffError::None)

@@ -57,7 +57,7 @@ std::uint64_t symbol_offset(const CoffObject& object, std::uint32_t index)
 // A file may end with its symbols; one that has a string table must hold all of it.
 bool coff_read_strings(CoffObject& object, const CoffHooks& hooks)
 {
-    if (!hooks.dialect.reads_strings || object.header.symbol_count == 0)
+    if (object.header.symbol_count == 0)
         return true;
     object.string_offset = symbol_offset(object, object.header.symbol_count);
     const auto stored = coff_decode_string_length(object.file, object.string_offset, object.layout);
@@ -87,12 +87,12 @@ bool coff_symbol_name(const CoffObject& object, auto& record)
     return true;
 }
 
-bool read_section_headers(CoffObject& object, const CoffDialect& dialect)
+bool read_section_headers(CoffObject& object)
 {
     std::uint64_t offset = object.layout.file_header_size() + object.header.opt_header_size;
     while (object.sections.size() < object.header.section_count) {
         auto section = coff_decode_section_header(object.file, offset, object.layout);
-        if (!section || (dialect.reads_strings && !coff_symbol_name(object, *section)))
+        if (!section || !coff_symbol_name(object, *section))
             return false;
         object.sections.push_back(std::move(*section));
         offset += object.layout.section_header_size();
@@ -133,7 +133,7 @@ CoffError coff_read_headers(CoffObject& object, const CoffHooks& hooks)
     object = {.file = std::move(object.file)};
     if (const CoffError error = read_file_header(object, hooks.dialect); error != CoffError::None)
         return error;
-    if (!read_opt_header(object) || !coff_read_strings(object, hooks) || !read_section_headers(object, hooks.dialect))
+    if (!read_opt_header(object) || !coff_read_strings(object, hooks) || !read_section_headers(object))
         return CoffError::Read;
 
     if (hooks.message)

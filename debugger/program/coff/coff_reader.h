@@ -32,11 +32,13 @@ std::string_view coff_error_text(CoffError error);
 struct CoffDialect {
     bool coff0_only; // and only with the target id as its version word
     bool refuses_big_endian;
-    bool reads_strings;
+    std::size_t shown_name_length; // of a section, in the verbose messages
 };
 
-constexpr CoffDialect kCoffDebuggerDialect = {.coff0_only = false, .refuses_big_endian = true, .reads_strings = true};
-constexpr CoffDialect kCoffEmuloadDialect = {.coff0_only = true, .refuses_big_endian = false, .reads_strings = false};
+constexpr CoffDialect kCoffDebuggerDialect = {
+    .coff0_only = false, .refuses_big_endian = true, .shown_name_length = std::string::npos};
+constexpr CoffDialect kCoffEmuloadDialect = {
+    .coff0_only = true, .refuses_big_endian = false, .shown_name_length = kCoffShortNameSize};
 
 // One object file. It keeps the file's bytes, so symbols that are read on first use still match the rest when the file
 // has been rebuilt or removed meanwhile. The caller sets `file`; coff_read_headers fills in the other fields.

@@ -29,8 +29,9 @@ void cmd_patch(CommandDef& command)
 {
     const WordAddress address = command.args[0].address();
     const std::optional<std::uint32_t> word = pasm_patch(command.args[1].text, address, address_of_name, print_error);
-    if (word && tgt_write_word(address, *word))
-        view_dasm_refresh();
+    if (word)
+        static_cast<void>(tgt_write_word(address, *word));
+    view_dasm_refresh();
 }
 
 } // namespace kaldran::debugger

@@ -1,5 +1,7 @@
 #include "debugger/shell/heap/heap.h"
 
+#include "platform/allocation.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -136,7 +138,11 @@ std::size_t heap_block_count()
 
 void* operator new(std::size_t size)
 {
-    return kaldran::debugger::resize_or_recover(nullptr, size);
+    if (!kaldran::allocation_may_fail)
+        return kaldran::debugger::resize_or_recover(nullptr, size);
+    if (void* block = kaldran::debugger::heap_try_alloc(size))
+        return block;
+    throw std::bad_alloc();
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept

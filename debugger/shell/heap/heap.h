@@ -1,5 +1,5 @@
 // The debugger's heap, over the host's. Every C++ allocation of a program that links it comes from here, so running
-// out of memory anywhere starts the same recovery.
+// out of memory anywhere starts the same recovery; only under try_allocating does the request simply fail.
 #pragma once
 
 #include <cstddef>

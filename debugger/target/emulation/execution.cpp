@@ -1,4 +1,4 @@
-// Running, stepping and halting the processor, and finding out which of these it is doing.
+// Starting and halting the processor, and finding out what it is doing.
 #include "debugger/target/emulation/handlers.h"
 #include "debugger/target/emulation/scan_operations.h"
 
@@ -7,55 +7,12 @@
 namespace kaldran::debugger {
 namespace {
 
-constexpr std::uint32_t kInterruptsEnabled = 1U << 13; // GIE in ST
-
 void begin_run(EmuState& emu, EmuRunState state)
 {
     emu.run_state = state;
     emu.cycle_count = 0;
     emu.benchmark_pending = false;
     emu.pc_moved_back = false;
-}
-
-bool stands_on_trap(std::uint32_t idl)
-{
-    return (idl & kIdlTrapped) == kIdlTrapped;
-}
-
-// Clears GIE, and notes in `was_enabled` if it had been set.
-bool mask_interrupts(EmuState& emu, bool& was_enabled)
-{
-    const auto st = emu_get_register(emu, kScanSt);
-    if (!st || (*st & kInterruptsEnabled) == 0)
-        return st.has_value();
-    was_enabled = true;
-    return emu_put_register(emu, kScanSt, *st & ~kInterruptsEnabled);
-}
-
-bool enable_interrupts(EmuState& emu)
-{
-    const auto st = emu_get_register(emu, kScanSt);
-    return st && emu_put_register(emu, kScanSt, *st | kInterruptsEnabled);
-}
-
-enum class Interrupts : std::uint8_t { Taken, Masked };
-
-// Ends early at a trap.
-bool single_steps(EmuState& emu, std::uint32_t count, Interrupts interrupts)
-{
-    bool was_enabled = false;
-    for (; count > 0; --count) {
-        const auto idl = emu_get_register(emu, kScanIdl);
-        if (!idl)
-            return false;
-        if (stands_on_trap(*idl))
-            break;
-        if (interrupts == Interrupts::Masked && !mask_interrupts(emu, was_enabled))
-            return false;
-        if (!emu_go_step(emu, 1, kDataPath))
-            return false;
-    }
-    return !was_enabled || enable_interrupts(emu);
 }
 
 bool answer(EmuState& emu, TargetRequest& request, std::uint32_t value)
@@ -114,10 +71,11 @@ bool emu_run(EmuState& emu, EmuCode code, TargetRequest& request)
     switch (code) {
     case EMU_RUN:
         begin_run(emu, EmuRunState::Controlled);
-        return request.count == 0 ? emu_go_run(emu, kDataPath) : single_steps(emu, request.count, Interrupts::Taken);
+        return request.count == 0 ? emu_go_run(emu, kDataPath)
+                                  : emu_single_steps(emu, request.count, Interrupts::Taken);
     case EMU_STEP:
         begin_run(emu, EmuRunState::Controlled);
-        return single_steps(emu, request.count, Interrupts::Masked);
+        return emu_single_steps(emu, request.count, Interrupts::Masked);
     case EMU_RUN_CYCLES:
         begin_run(emu, EmuRunState::Controlled);
         return emu_go_cycles(emu, request.count, kDataPath);

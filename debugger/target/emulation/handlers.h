@@ -29,6 +29,17 @@ bool emu_plant_bp(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_remove_bp(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_step_over_bp(EmuState& emu, EmuCode code, TargetRequest& request);
 
+// stepping.cpp
+enum class Interrupts : std::uint8_t { Taken, Masked };
+
+constexpr bool stands_on_trap(std::uint32_t idl)
+{
+    return (idl & kIdlTrapped) == kIdlTrapped;
+}
+
+// Ends early at a trap.
+[[nodiscard]] bool emu_single_steps(EmuState& emu, std::uint32_t count, Interrupts interrupts);
+
 // execution.cpp
 bool emu_run(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_run_free(EmuState& emu, EmuCode code, TargetRequest& request);

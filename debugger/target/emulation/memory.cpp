@@ -136,7 +136,8 @@ bool emu_read_word(EmuState& emu, WordAddress address, std::uint32_t& word)
     return emu_read_words(emu, address, {&word, 1});
 }
 
-bool emu_q32_bus_mode_on(EmuState& emu, BusModeSave& save)
+// Switches both memory interfaces to the bus mode of program memory.
+bool emu_q32_bus_mode(EmuState& emu, BusModeSave& save)
 {
     BusModeSave::value_type words{};
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -153,7 +154,7 @@ bool emu_q32_bus_mode_on(EmuState& emu, BusModeSave& save)
     return true;
 }
 
-bool emu_q32_bus_mode_off(EmuState& emu, const BusModeSave& save)
+bool restore_bus_mode(EmuState& emu, const BusModeSave& save)
 {
     for (std::size_t i = 0; save && i < save->size(); ++i) {
         if (!emu_write_word(emu, kBusControlWords[i], (*save)[i]))
@@ -168,8 +169,8 @@ bool on_processor(EmuState& emu, const TargetRequest& request, const Transfer& t
 {
     const bool program_bus = emu.family == DspFamily::Qdsp32 && (request.attribute & kAttrText) != 0;
     BusModeSave save;
-    return emu_capture(emu, kSavedImage) && (!program_bus || emu_q32_bus_mode_on(emu, save)) && transfer() &&
-           emu_q32_bus_mode_off(emu, save) && emu_shift_image_in(emu, kSavedImage);
+    return emu_capture(emu, kSavedImage) && (!program_bus || emu_q32_bus_mode(emu, save)) && transfer() &&
+           restore_bus_mode(emu, save) && emu_shift_image_in(emu, kSavedImage);
 }
 
 bool refuse(EmuState& emu, const TargetRequest& request)

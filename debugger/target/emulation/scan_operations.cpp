@@ -11,8 +11,9 @@ constexpr std::uint16_t kEmulationPinConfiguration = 0x22;
 
 // The DSP words that one download or upload request moves.
 constexpr std::size_t kStagedWords = 64;
+constexpr std::uint32_t kStagedHalves = kStagedWords * kHalves;
 
-using Staging = std::array<std::uint16_t, kStagedWords * kHalves>;
+using Staging = std::array<std::uint16_t, kStagedHalves>;
 
 bool call_driver(EmuState& emu, ScanCode code, ScanRequest request, TargetErrorCode error = TargetErrorCode::ScanFailed)
 {
@@ -137,7 +138,7 @@ bool emu_download_halves(EmuState& emu, std::span<std::uint16_t> halves, std::ui
 
 bool emu_download(EmuState& emu, std::span<const std::uint32_t> words, std::uint32_t offset)
 {
-    for (Staging halves; !words.empty(); offset += halves.size()) {
+    for (Staging halves; !words.empty(); offset += kStagedHalves) {
         const std::size_t count = std::min(words.size(), kStagedWords);
         for (std::size_t i = 0; i < count; ++i) {
             halves[i * kHalves] = static_cast<std::uint16_t>(words[i]);
@@ -157,7 +158,7 @@ bool emu_download_word(EmuState& emu, std::uint32_t word, std::uint32_t offset)
 
 bool emu_upload(EmuState& emu, std::span<std::uint32_t> words, std::uint32_t offset)
 {
-    for (Staging halves; !words.empty(); offset += halves.size()) {
+    for (Staging halves; !words.empty(); offset += kStagedHalves) {
         const std::size_t count = std::min(words.size(), kStagedWords);
         if (!move_halves(emu, SCAN_UPLOAD, std::span(halves).first(count * kHalves), offset))
             return false;

@@ -30,7 +30,11 @@ constexpr SiliconText kSiliconTexts[] = {
 // The ids that the layer knows when it is built without the QDSP32.
 constexpr SiliconId kLastEarlySilicon = SiliconId::Qdsp31Pg4;
 
-constexpr std::uint32_t kResetImageWords = 256;
+// The data path that resets a processor: "resvct.002" for the QDSP30, "resvct.004" for the QDSP31 and "resvct.006" for
+// the QDSP32. All three are zeros.
+using ResetImage = std::array<std::uint16_t, 123>;
+
+constexpr std::uint32_t kImageAreaWords = 256;
 
 // The second bit from the top of the family's control path.
 std::uint32_t probe_bit(DspFamily family)
@@ -79,12 +83,14 @@ SiliconId silicon_of(const EmuState& emu, DspFamily family, std::uint32_t revisi
     return SiliconId::Unidentified;
 }
 
-// Every family's image is zeros but for the control bit that asks for the reset, which one clock then carries out.
+// The image is given the control bit that asks for the reset, which one clock then carries out.
 bool emu_load_reset_image(EmuState& emu)
 {
     if (emu.silicon == SiliconId::Qdsp30Pg1)
         return emu_set_error(emu, TargetErrorCode::InvalidRevision, TGT_ERRC_FATAL);
-    return emu_fill_area(emu, 0, kResetImageWords, kInjectionImage) &&
+    ResetImage image{};
+    return emu_fill_area(emu, 0, kImageAreaWords, kInjectionImage) &&
+           emu_download_halves(emu, image, kInjectionImage) &&
            emu_scatter(emu, kAddressEntries - kResetEntries, {kInjectionVector, kVectorTable + kResetEntries},
                        {kInjectionImage, kInjectionTable + kResetEntries}) &&
            emu_shift_image_in(emu, kInjectionImage, kRevisionPath) && emu_go_cycles(emu, 1, kDataPath);

@@ -62,7 +62,19 @@ PositionTable injection_table(const ScanFamily& family)
     return table;
 }
 
-bool load_table(EmuState& emu, PositionTable table, EmuWorkArea offset)
+struct ScanTables {
+    PositionTable registers;
+    PositionTable path;
+    PositionTable vector;
+    PositionTable injection;
+};
+
+ScanTables scan_tables(const ScanFamily& family)
+{
+    return {register_table(family), path_table(family), vector_table(), injection_table(family)};
+}
+
+bool load_table(EmuState& emu, PositionTable& table, EmuWorkArea offset)
 {
     table.push_back(0);
     return emu_download_halves(emu, table, offset);
@@ -80,11 +92,10 @@ RegScanLayout emu_register_layout(const ScanFamily& family, unsigned first, unsi
 
 bool emu_load_scan_tables(EmuState& emu)
 {
-    const ScanFamily& family = scan_family(emu.family);
-    return load_table(emu, vector_table(), kVectorTable) && emu_download(emu, kInitialVector, kInjectionVector) &&
-           load_table(emu, register_table(family), kRegisterTable) &&
-           load_table(emu, injection_table(family), kInjectionTable) &&
-           load_table(emu, path_table(family), kPathTable) && emu_fill_area(emu, 0, kRegisterAreaWords, kRegisterArea);
+    ScanTables tables = scan_tables(scan_family(emu.family));
+    return load_table(emu, tables.vector, kVectorTable) && emu_download(emu, kInitialVector, kInjectionVector) &&
+           load_table(emu, tables.registers, kRegisterTable) && load_table(emu, tables.injection, kInjectionTable) &&
+           load_table(emu, tables.path, kPathTable) && emu_fill_area(emu, 0, kRegisterAreaWords, kRegisterArea);
 }
 
 } // namespace kaldran::debugger

@@ -1,8 +1,8 @@
 // The table of planted breakpoints, which alone knows the instructions that the trap words stand for.
 #include "debugger/target/interface/handlers.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
-#include <new>
 
 namespace kaldran::debugger {
 namespace {
@@ -46,11 +46,8 @@ bool tgt_bp_plant(Target& target, TargetBpEntry entry)
         return fail(target, TargetErrorCode::BreakpointTableFull, entry.address);
 
     // The room is found first: a trap word without its entry could never be removed.
-    try {
-        table.push_back(entry);
-    } catch (const std::bad_alloc&) {
+    if (!try_allocating([&] { table.push_back(entry); }))
         return fail(target, TargetErrorCode::NoHostMemory, entry.address);
-    }
     if (!send(target, EMU_PLANT_BP, table.back())) {
         table.pop_back();
         return false;

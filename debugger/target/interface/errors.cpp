@@ -1,16 +1,17 @@
 // The current error and the error stack.
 #include "debugger/target/interface/handlers.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
 
 namespace kaldran::debugger {
 namespace {
 
+// An error for which there is no room is dropped.
 void push(Target& target, const TargetError& error)
 {
-    if (target.errors.size() >= kTargetErrorLimit)
+    if (target.errors.size() >= kTargetErrorLimit || !try_allocating([&] { target.errors.push_back(error); }))
         return;
-    target.errors.push_back(error);
     if ((error.classes & TGT_ERRC_FATAL) != 0)
         target.fatal = true;
 }

@@ -1,5 +1,6 @@
 // The ranges of memory that requests may touch, and how.
 #include "debugger/target/interface/handlers.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
 
@@ -68,10 +69,9 @@ bool tgt_map_add(Target& target, TargetCode /*code*/, TargetRequest& request)
     };
     if (std::ranges::any_of(map, clashes))
         return fail(target, TargetErrorCode::OutsideMap, range.first);
-    if (map.size() >= kTargetMapLimit)
-        return fail(target, TargetErrorCode::MapTableFull, range.first);
-    map.push_back({request.attribute, range.page, range.first, range.last});
-    return true;
+    const TargetMapEntry added{request.attribute, range.page, range.first, range.last};
+    return (map.size() < kTargetMapLimit && try_allocating([&] { map.push_back(added); })) ||
+           fail(target, TargetErrorCode::MapTableFull, range.first);
 }
 
 bool tgt_map_delete(Target& target, TargetCode /*code*/, TargetRequest& request)

@@ -1,10 +1,10 @@
 #include "debugger/target/scan/scan_driver.h"
 
 #include "debugger/target/scan/handlers.h"
+#include "platform/allocation.h"
 #include "platform/clock.h"
 
 #include <array>
-#include <new>
 
 namespace kaldran::debugger {
 namespace {
@@ -63,11 +63,10 @@ ScanStatus scan_open(ScanDevice& device, Bus& bus, Port base)
         return device.bus == &bus && device.base == base ? ScanStatus::AlreadyOpen : ScanStatus::NoFreeDevice;
     if (scan_read_revision(bus, base) == kRevisionWithOwnMemory)
         return ScanStatus::NoMemory;
-    try {
-        device = {.bus = &bus, .base = base, .memory = std::vector<std::uint16_t>(kEmulatorMemoryWords)};
-    } catch (const std::bad_alloc&) {
+    if (!try_allocating([&] { device.memory.resize(kEmulatorMemoryWords); }))
         return ScanStatus::NoMemory;
-    }
+    device.bus = &bus;
+    device.base = base;
     write_initial_settings(ports_of(device));
     return ScanStatus::Ok;
 }

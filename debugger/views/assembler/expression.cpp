@@ -44,18 +44,35 @@ RegisterList pasm_add_registers()
     return list;
 }
 
+const RegisterList& register_list()
+{
+    static const RegisterList list = pasm_add_registers();
+    return list;
+}
+
 PasmValue pasm_float_value(DspFloat number)
 {
     return {.value = number.word0, .is_float = true};
 }
 
+// A register or an address in the program.
+struct PasmSymbol {
+    std::uint32_t value;
+    std::optional<PasmRegisterClass> register_class;
+};
+
+std::optional<PasmSymbol> pasm_sym_lookup(std::string_view name, const PasmLookup& lookup)
+{
+    if (const auto entry = pasm_find_register(name))
+        return PasmSymbol{entry->number, entry->kind};
+    const auto address = lookup ? lookup(name) : std::nullopt;
+    return address ? std::optional(PasmSymbol{address->value}) : std::nullopt;
+}
+
 PasmValue pasm_term_symbol(const PasmStatement& statement)
 {
-    const std::string_view name = statement.scanner.text;
-    if (const auto entry = pasm_find_register(name))
-        return {.value = entry->number, .register_class = entry->kind};
-    if (const auto address = statement.lookup ? statement.lookup(name) : std::nullopt)
-        return {.value = address->value, .is_symbol = true};
+    if (const auto symbol = pasm_sym_lookup(statement.scanner.text, statement.lookup))
+        return {.value = symbol->value, .is_symbol = !symbol->register_class, .register_class = symbol->register_class};
     statement.error(PasmMessage::InvalidIdentifier);
     return {};
 }
@@ -104,22 +121,7 @@ bool is_unary(PasmToken token)
     return token == PasmToken::Plus || token == PasmToken::Minus || token == PasmToken::High || token == PasmToken::Low;
 }
 
-bool may_follow_expression(const PasmScanner& scanner)
-{
-    return scanner.at_statement_end() || scanner.token == PasmToken::Comma || scanner.token == PasmToken::Open ||
-           scanner.token == PasmToken::Close;
-}
-
-} // namespace
-
-std::optional<PasmRegister> pasm_find_register(std::string_view name)
-{
-    static const RegisterList list = pasm_add_registers();
-    const auto found = list.find(name);
-    return found == list.end() ? std::nullopt : std::optional(found->second);
-}
-
-PasmValue pasm_eval_operand(PasmStatement& statement)
+PasmValue pasm_expr(const PasmStatement& statement)
 {
     PasmScanner& scanner = statement.scanner;
     const PasmToken unary = is_unary(scanner.token) ? scanner.token : PasmToken::Plus;
@@ -128,7 +130,33 @@ PasmValue pasm_eval_operand(PasmStatement& statement)
     PasmValue value = pasm_term(statement);
     pasm_next_token(scanner);
     pasm_apply_unary(statement, unary, value);
-    if (!may_follow_expression(scanner))
+    return value;
+}
+
+bool may_follow_expression(const PasmScanner& scanner)
+{
+    return scanner.at_statement_end() || scanner.token == PasmToken::Comma || scanner.token == PasmToken::Open ||
+           scanner.token == PasmToken::Close;
+}
+
+} // namespace
+
+void pasm_load_registers()
+{
+    register_list();
+}
+
+std::optional<PasmRegister> pasm_find_register(std::string_view name)
+{
+    const RegisterList& list = register_list();
+    const auto found = list.find(name);
+    return found == list.end() ? std::nullopt : std::optional(found->second);
+}
+
+PasmValue pasm_eval_operand(PasmStatement& statement)
+{
+    const PasmValue value = pasm_expr(statement);
+    if (!may_follow_expression(statement.scanner))
         statement.error(PasmMessage::InvalidExpression);
     return value;
 }

@@ -20,12 +20,22 @@ struct PasmStatement {
 };
 
 // The last three kinds exist only in later members of the family.
-enum class PasmRegisterClass : std::uint8_t { Extended, Auxiliary, Control, InterruptControl, Expansion, UpperExtended };
+enum class PasmRegisterClass : std::uint8_t {
+    Extended,
+    Auxiliary,
+    Control,
+    InterruptControl,
+    Expansion,
+    UpperExtended
+};
 
 struct PasmRegister {
     unsigned number;
     PasmRegisterClass kind;
 };
+
+// Builds the list of register names, unless that has been done. Whatever needs the list does so too.
+void pasm_load_registers();
 
 // A register's name is all in lower case or all in upper case.
 std::optional<PasmRegister> pasm_find_register(std::string_view name);
@@ -38,6 +48,7 @@ struct PasmValue {
     std::optional<PasmRegisterClass> register_class;
 };
 
+// Reads an expression, which must be followed by something that can end an operand.
 PasmValue pasm_eval_operand(PasmStatement& statement);
 
 // 5, 8, 16, 24 or 32: the narrowest field that holds the value.

@@ -8,7 +8,8 @@
 namespace kaldran::debugger {
 namespace {
 
-// Some of these belong to later members of the family. They assemble, and the disassembler reads them as something else.
+// Some of these belong to later members of the family. They assemble, and the disassembler reads them as something
+// else.
 constexpr PasmOpcode kOpcodes[] = {
     {"ABSF", PASM_CLASS_UNARY, 0x0000, kPasmFloat},
     {"ABSI", PASM_CLASS_UNARY, 0x0080},
@@ -153,17 +154,24 @@ struct Condition {
 };
 
 constexpr Condition PasmCondTable[] = {
-    {"U", 0}, {"LO", 1}, {"C", 1}, {"LS", 2}, {"HI", 3}, {"HS", 4}, {"NC", 4}, {"EQ", 5}, {"Z", 5}, {"NZ", 6}, {"NE", 6}, {"N", 7}, {"LT", 7}, {"LE", 8}, {"GT", 9}, {"P", 9}, {"GE", 10}, {"NN", 10}, {"NV", 12}, {"V", 13}, {"NUF", 14}, {"UF", 15}, {"NLV", 16}, {"LV", 17}, {"NLUF", 18}, {"LUF", 19}, {"ZUF", 20},
+    {"U", 0},   {"LO", 1}, {"C", 1},    {"LS", 2},  {"HI", 3},   {"HS", 4},  {"NC", 4},    {"EQ", 5},   {"Z", 5},
+    {"NZ", 6},  {"NE", 6}, {"N", 7},    {"LT", 7},  {"LE", 8},   {"GT", 9},  {"P", 9},     {"GE", 10},  {"NN", 10},
+    {"NV", 12}, {"V", 13}, {"NUF", 14}, {"UF", 15}, {"NLV", 16}, {"LV", 17}, {"NLUF", 18}, {"LUF", 19}, {"ZUF", 20},
 };
 
 using OpcodeList = std::unordered_map<std::string, PasmOpcode>;
+
+void pasm_op_add(OpcodeList& list, std::string_view mnemonic, const PasmOpcode& opcode)
+{
+    list.emplace(mnemonic, opcode);
+}
 
 void pasm_op_add_cond(OpcodeList& list, const ConditionalForm& form)
 {
     for (const Condition& condition : PasmCondTable) {
         PasmOpcode opcode = form.stem;
         opcode.code = static_cast<std::uint16_t>(opcode.code + (condition.code << form.shift));
-        list.emplace(pc_format("%s%s%s", form.stem.name, condition.name, form.suffix), opcode);
+        pasm_op_add(list, pc_format("%s%s%s", form.stem.name, condition.name, form.suffix), opcode);
     }
 }
 
@@ -171,17 +179,28 @@ OpcodeList make_opcode_list()
 {
     OpcodeList list;
     for (const PasmOpcode& opcode : kOpcodes)
-        list.emplace(opcode.name, opcode);
+        pasm_op_add(list, opcode.name, opcode);
     for (const ConditionalForm& form : kConditionalForms)
         pasm_op_add_cond(list, form);
     return list;
 }
 
+const OpcodeList& opcode_list()
+{
+    static const OpcodeList list = make_opcode_list();
+    return list;
+}
+
 } // namespace
+
+void pasm_load_opcodes()
+{
+    opcode_list();
+}
 
 const PasmOpcode* pasm_op_lookup(std::string_view mnemonic)
 {
-    static const OpcodeList list = make_opcode_list();
+    const OpcodeList& list = opcode_list();
     const auto found = list.find(to_upper(mnemonic));
     return found == list.end() ? nullptr : &found->second;
 }

@@ -40,6 +40,9 @@ struct PasmOpcode {
     unsigned flags = 0;
 };
 
+// Builds the opcode list, unless that has been done. Whatever needs the list does so too.
+void pasm_load_opcodes();
+
 // In either case. Null for an unknown mnemonic.
 const PasmOpcode* pasm_op_lookup(std::string_view mnemonic);
 

@@ -196,13 +196,26 @@ PasmOperand immediate_operand(const PasmStatement& statement, PasmOperandSpec sp
     return {PASM_MODE_IMMEDIATE, static_cast<std::uint16_t>(integer), integer};
 }
 
+// A negative value less an address can fall below what 32 bits hold.
+void pasm_check_fit(const PasmStatement& statement, std::int64_t difference)
+{
+    if (difference < INT32_MIN)
+        statement.error(PasmMessage::ValueTruncated);
+}
+
+std::int64_t pasm_relative(const PasmStatement& statement, const PasmValue& target, WordAddress base)
+{
+    if (!target.negative)
+        return std::int64_t{target.value} - base.value;
+    const std::int64_t difference = -std::int64_t{0U - target.value} - base.value;
+    pasm_check_fit(statement, difference);
+    return difference;
+}
+
 PasmOperand pasm_branch_disp(const PasmStatement& statement, const PasmValue& target)
 {
     const WordAddress base = statement.address + (statement.opcode.flags & kPasmDelayed ? kDelaySlots : 1);
-    const std::int64_t value = target.negative ? -std::int64_t{0U - target.value} : std::int64_t{target.value};
-    const std::int64_t displacement = value - base.value;
-    if (target.negative && displacement < INT32_MIN)
-        statement.error(PasmMessage::ValueTruncated);
+    const std::int64_t displacement = pasm_relative(statement, target, base);
     if (!std::in_range<std::int16_t>(displacement))
         statement.error(PasmMessage::InvalidBranchDisplacement);
     return {PASM_MODE_RELATIVE, static_cast<std::uint16_t>(displacement)};

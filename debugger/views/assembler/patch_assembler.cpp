@@ -2,6 +2,7 @@
 
 #include "debugger/views/assembler/encoders.h"
 #include "debugger/views/assembler/parallel.h"
+#include "platform/allocation.h"
 #include "platform/format.h"
 
 namespace kaldran::debugger {
@@ -16,7 +17,7 @@ const PasmOpcode* expect_opcode(PasmScanner& scanner)
 {
     const PasmOpcode* opcode = current_opcode(scanner);
     if (!opcode) {
-        const bool is_label = scanner.token == PasmToken::Identifier && scanner.next_char() == ':';
+        const bool is_label = scanner.token == PasmToken::Identifier && pasm_next_char(scanner) == ':';
         pasm_error(scanner, is_label ? PasmMessage::IllegalLabel : PasmMessage::InvalidOpcode);
     }
     return opcode;
@@ -36,7 +37,7 @@ void expect_statement_end(PasmScanner& scanner)
         pasm_error(scanner, PasmMessage::TrailingOperands);
 }
 
-std::uint32_t assemble_single(PasmStatement statement)
+std::uint32_t pasm_statement(PasmStatement statement)
 {
     pasm_next_token(statement.scanner);
     const std::uint32_t word = pasm_encode(statement);
@@ -53,6 +54,14 @@ void assemble_half(PasmStatement statement, PasmPair& pair)
     expect_statement_end(statement.scanner);
 }
 
+// Adds the half that follows "||", which completes the word.
+std::uint32_t pasm_par_emit(const PasmStatement& first, const PasmOpcode& second, PasmPair pair)
+{
+    pasm_accept(first.scanner, PasmToken::Parallel);
+    assemble_half({first.scanner, first.lookup, first.address, second, true}, pair);
+    return pair.word;
+}
+
 std::uint32_t assemble_pair(const PasmStatement& first, const PasmOpcode& second)
 {
     auto pair = pasm_par_pair(first.opcode, second);
@@ -61,9 +70,7 @@ std::uint32_t assemble_pair(const PasmStatement& first, const PasmOpcode& second
         return 0;
     }
     assemble_half(first, *pair);
-    pasm_accept(first.scanner, PasmToken::Parallel);
-    assemble_half({first.scanner, first.lookup, first.address, second, true}, *pair);
-    return pair->word;
+    return pasm_par_emit(first, second, *pair);
 }
 
 std::uint32_t pasm_stmt_pass2(PasmScanner& scanner, WordAddress address, const PasmLookup& lookup)
@@ -73,29 +80,50 @@ std::uint32_t pasm_stmt_pass2(PasmScanner& scanner, WordAddress address, const P
         return 0;
     const PasmStatement statement{scanner, lookup, address, *opcode};
     const PasmOpcode* second = pasm_stmt_pass1(scanner);
-    return second ? assemble_pair(statement, *second) : assemble_single(statement);
+    return second ? assemble_pair(statement, *second) : pasm_statement(statement);
 }
 
-} // namespace
-
-std::variant<std::uint32_t, PasmError> pasm_assemble(std::string_view line, WordAddress address,
-                                                     const PasmLookup& lookup)
+std::uint32_t pasm_pass(PasmScanner& scanner, WordAddress address, const PasmLookup& lookup)
 {
-    PasmScanner scanner{line};
     pasm_next_token(scanner);
     const std::uint32_t word = scanner.token == PasmToken::Parallel ? 0 : pasm_stmt_pass2(scanner, address, lookup);
     if (pasm_accept(scanner, PasmToken::Parallel) && expect_opcode(scanner))
         pasm_error(scanner, PasmMessage::MissingFirstHalf);
-
-    if (scanner.error)
-        return *scanner.error;
     return word;
+}
+
+// A line with an error makes no word.
+PasmResult pasm_emit(const PasmScanner& scanner, std::uint32_t word)
+{
+    return scanner.error ? PasmResult(*scanner.error) : PasmResult(word);
+}
+
+// The two lists are all the memory that the assembler holds. If it cannot be had, the next line tries again.
+bool pasm_begin()
+{
+    return try_allocating([] {
+        pasm_load_opcodes();
+        pasm_load_registers();
+    });
+}
+
+} // namespace
+
+PasmResult pasm_assemble(std::string_view line, WordAddress address, const PasmLookup& lookup)
+{
+    PasmScanner scanner{line};
+    const std::uint32_t word = pasm_pass(scanner, address, lookup);
+    return pasm_emit(scanner, word);
 }
 
 std::optional<std::uint32_t> pasm_patch(std::string_view line, WordAddress address, const PasmLookup& lookup,
                                         const std::function<void(std::string_view)>& print_error)
 {
-    const auto result = pasm_assemble(line, address, lookup);
+    if (!pasm_begin()) {
+        print_error("\r>> Out of memory, Aborting");
+        return std::nullopt;
+    }
+    const PasmResult result = pasm_assemble(line, address, lookup);
     const PasmError* error = std::get_if<PasmError>(&result);
     if (!error)
         return std::get<std::uint32_t>(result);

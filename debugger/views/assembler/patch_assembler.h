@@ -22,12 +22,13 @@ struct PasmError {
     std::size_t column; // from 0
 };
 
-// The word that the line makes at `address`, or why it makes none.
-std::variant<std::uint32_t, PasmError> pasm_assemble(std::string_view line, WordAddress address,
-                                                     const PasmLookup& lookup = {});
+// The word that a line makes, or why it makes none.
+using PasmResult = std::variant<std::uint32_t, PasmError>;
+
+PasmResult pasm_assemble(std::string_view line, WordAddress address, const PasmLookup& lookup = {});
 
 // The same for the PATCH command. An error goes to `print_error` in three pieces, each beginning with "\r": the line, a
-// caret under the place, and the message.
+// caret under the place, and the message. A lack of memory goes there too, and ends only the line.
 std::optional<std::uint32_t> pasm_patch(std::string_view line, WordAddress address, const PasmLookup& lookup,
                                         const std::function<void(std::string_view)>& print_error);
 

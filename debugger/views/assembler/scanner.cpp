@@ -44,7 +44,7 @@ std::string_view take_while(PasmScanner& scanner, bool (*belongs)(char))
 // Takes one character, in either case, when it is among `choices`.
 bool take_one_of(PasmScanner& scanner, std::string_view choices)
 {
-    const bool found = choices.find(to_upper(scanner.next_char())) != std::string_view::npos;
+    const bool found = choices.find(to_upper(pasm_next_char(scanner))) != std::string_view::npos;
     scanner.position += found ? 1 : 0;
     return found;
 }
@@ -72,7 +72,7 @@ void scan_float(PasmScanner& scanner, std::string_view whole_digits)
         take_while(scanner, is_digit);
     }
     scanner.text = scanner.line.substr(scanner.token_start, scanner.position - scanner.token_start);
-    if (!is_blank(scanner.next_char()) && scanner.next_char() != ',')
+    if (!is_blank(pasm_next_char(scanner)) && pasm_next_char(scanner) != ',')
         pasm_error(scanner, PasmMessage::SyntaxError);
 }
 
@@ -91,7 +91,7 @@ void scan_number(PasmScanner& scanner)
 {
     scanner.token = PasmToken::Number;
     const std::string_view digits = take_while(scanner, is_hex_digit);
-    if (scanner.next_char() == '.')
+    if (pasm_next_char(scanner) == '.')
         scan_float(scanner, digits);
     else if (take_one_of(scanner, "H"))
         convert_digits(scanner, digits, 16, PasmMessage::SyntaxError);
@@ -120,15 +120,20 @@ void scan_punctuation(PasmScanner& scanner)
 
 } // namespace
 
+char pasm_next_char(const PasmScanner& scanner)
+{
+    return scanner.position < scanner.line.size() ? scanner.line[scanner.position] : ' ';
+}
+
 void pasm_next_token(PasmScanner& scanner)
 {
     take_while(scanner, is_blank);
     scanner.token_start = scanner.position;
     if (scanner.position == scanner.line.size())
         scanner.token = PasmToken::End;
-    else if (is_digit(scanner.next_char()))
+    else if (is_digit(pasm_next_char(scanner)))
         scan_number(scanner);
-    else if (is_identifier_char(scanner.next_char()))
+    else if (is_identifier_char(pasm_next_char(scanner)))
         scan_identifier(scanner);
     else
         scan_punctuation(scanner);

@@ -38,17 +38,19 @@ struct PasmScanner {
 
     std::optional<PasmError> error;
 
-    char next_char() const { return position < line.size() ? line[position] : ' '; }
     bool at_statement_end() const { return token == PasmToken::End || token == PasmToken::Parallel; }
 };
+
+// The character after the token; a blank beyond the end of the line.
+char pasm_next_char(const PasmScanner& scanner);
 
 void pasm_next_token(PasmScanner& scanner);
 
 // Moves on when the current token is the one given.
 bool pasm_accept(PasmScanner& scanner, PasmToken token);
 
-// Records the message at the current token, unless the line has one already. The caller may go on with any value: a line
-// with an error makes no word.
+// Records the message at the current token, unless the line has one already. The caller may go on with any value: a
+// line with an error makes no word.
 void pasm_error(PasmScanner& scanner, PasmMessage message);
 
 } // namespace kaldran::debugger

@@ -1,4 +1,5 @@
 #include "debugger/shell/heap/heap.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,8 @@ TEST_F(Heap, PlainRequestsFailWithoutRecoveryOrLoss)
     EXPECT_EQ(heap_try_realloc(block, kTooMuch), nullptr);
     EXPECT_EQ(heap_move(block, kTooMuch), block);
     EXPECT_EQ(heap_calloc(300, 300), nullptr);
+    std::vector<char> huge;
+    EXPECT_FALSE(try_allocating([&] { huge.reserve(kTooMuch); }));
     EXPECT_EQ(steps, "");
 
     block = heap_realloc(heap_move(block, 4), 100'000);

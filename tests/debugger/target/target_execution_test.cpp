@@ -143,6 +143,40 @@ TEST_F(TargetExecutionTest, StepsMaskInterruptsAndCountedRunsTakeThem)
     EXPECT_EQ(pc(), program["serve"]);
 }
 
+// With an interrupt due, each piece of code is stepped once, and then stepped off a breakpoint.
+TEST_F(TargetExecutionTest, AnInstructionDoesNotNoticeThatItsStepIsMasked)
+{
+    struct Case {
+        std::string code;
+        std::uint32_t r0, st, ie;
+    };
+    const Case cases[] = {
+        {"ANDN 2000h,ST", 0, 0, 3},
+        {"LDIU ST,R0", 0x2000, 0x2000, 3},
+        {"OR3 ST,R0,R0", 0x2000, 0x2000, 3},
+        {"TRAP 0", 0, 0, 3},
+        {"XOR 6,IE\nPUSH ST", 0, 0x2000, 5},
+        {"LDIU IE,R0", 3, 0x2000, 3},
+        {"BRD start\nNOP\nNOP\nLDI 0,ST", 0, 0, 3},
+    };
+    for (const auto& [code, r0, st, ie] : cases) {
+        for (const bool on_breakpoint : {false, true}) {
+            const TestProgram program = load(".space 40h\nstart: " + code);
+            for (const ScanRegister number : {kScanR0, kScanSt})
+                put(number, 0);
+            ASSERT_TRUE(!on_breakpoint || (set_bp(program["start"]) && go() == kAtBreakpoint));
+            put(kScanSt, 0x2000);
+            put(kScanIe, 3);
+            put(kScanIf, 1);
+            go(TGT_STEP, 1);
+            EXPECT_THAT((test::Words{get(kScanR0), get(kScanSt), get(kScanIe), get(kScanIf)}),
+                        testing::ElementsAre(r0, st, ie, 1))
+                << code;
+            ASSERT_TRUE(request(TGT_CLEAR_ALL_BP));
+        }
+    }
+}
+
 TEST_F(TargetExecutionTest, ATrapOfTheProgramStopsOnceAndIsThenSkipped)
 {
     const TestProgram program = load("start: ADDI 1,R0\ntrap: SWI\nADDI 2,R0\nNOP\nend: SWI");
