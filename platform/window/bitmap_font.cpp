@@ -47,7 +47,7 @@ void borrow_characters(BitmapFont& font, const BitmapFont& lender)
 
 std::vector<BitmapFont> load_terminal_fonts()
 {
-    std::vector<BitmapFont> sizes = read_installed_font("terminus-normal.otb");
+    std::vector<BitmapFont> sizes = read_installed_font("terminus-bold.otb");
     std::ranges::sort(sizes, {}, [](const BitmapFont& font) { return font.cell.height; });
     return sizes;
 }

@@ -1,10 +1,13 @@
+#include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/program.h"
 #include "platform/text.h"
+#include "platform/window/display_watch.h"
 #include "platform/window/host_window.h"
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -122,6 +125,8 @@ public:
 
     ~SdlWindow() override
     {
+        if (display_lost())
+            return;
         SDL_DestroyWindow(window_);
         SDL_VideoQuit();
     }
@@ -153,6 +158,8 @@ public:
     {
         const Clock::time_point deadline = Clock::now() + patience;
         for (SDL_Event event; events_.empty(); translate(event)) {
+            if (display_lost())
+                return std::exchange(loss_reported_, true) ? sleep_through(patience) : CloseEvent{};
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (SDL_WaitEventTimeout(&event, std::max(static_cast<int>(left), 0)) == 0)
                 return std::nullopt;
@@ -163,9 +170,17 @@ public:
     }
 
 private:
+    static std::optional<WindowEvent> sleep_through(std::chrono::milliseconds patience)
+    {
+        rest(patience);
+        return std::nullopt;
+    }
+
+    SDL_Surface* inside_surface() const { return display_lost() ? nullptr : SDL_GetWindowSurface(window_); }
+
     void paint()
     {
-        SDL_Surface* inside = SDL_GetWindowSurface(window_);
+        SDL_Surface* inside = inside_surface();
         if (!inside || picture_.empty())
             return;
         const Surface picture = surface_over(picture_, picture_size_);
@@ -181,7 +196,7 @@ private:
     // The blit clips `place` to the window.
     void paint_part(const SDL_Rect& part)
     {
-        SDL_Surface* inside = SDL_GetWindowSurface(window_);
+        SDL_Surface* inside = inside_surface();
         SDL_Rect place = part;
         if (inside && SDL_BlitSurface(surface_over(picture_, picture_size_).get(), &part, inside, &place) == 0)
             SDL_UpdateWindowSurfaceRects(window_, &place, 1);
@@ -268,6 +283,7 @@ private:
     PixelSize picture_size_;
     std::deque<WindowEvent> events_;
     unsigned modifiers_ = 0; // of the latest key
+    bool loss_reported_ = false;
 };
 
 } // namespace
@@ -284,6 +300,7 @@ std::unique_ptr<HostWindow> open_host_window(const WindowOptions& options)
         SDL_VideoQuit();
         return nullptr;
     }
+    watch_display(window);
     set_icon(window, options.icon);
     return std::make_unique<SdlWindow>(window, options);
 }

@@ -50,7 +50,8 @@ struct ResizeEvent {
     PixelSize size;
 };
 
-// The user asks for the window to be closed. It stays open until it is destroyed.
+// The user asks for the window to be closed; it stays open until it is destroyed. The loss of the display is reported
+// the same way.
 struct CloseEvent {};
 
 using WindowEvent = std::variant<KeyEvent, TextEvent, MouseEvent, FocusEvent, ResizeEvent, CloseEvent>;
