@@ -28,6 +28,8 @@ constexpr auto kSequenceTime = 25ms;
 // Bounds a wait, for a signal that arrives just before it begins.
 constexpr auto kLongestSleep = 250ms;
 
+constexpr auto kCompanionInterval = 16ms;
+
 constexpr std::size_t kMostMouseReports = 256;
 constexpr std::uint8_t kEndOfInputCharacter = 4; // Ctrl-D
 constexpr std::uint8_t kEraseLineCharacter = 21; // Ctrl-U
@@ -44,6 +46,7 @@ struct Keyboard {
     std::uint64_t mouse_reports_received = 0;
     std::deque<std::uint8_t> edited_line;
     KeyDecoder decoder;
+    std::function<void()> companion;
     Clock::time_point next_look;
     Clock::time_point last_byte;
     bool is_terminal = terminal_streams().input;
@@ -93,6 +96,10 @@ bool receive(Keyboard& state, std::chrono::milliseconds patience)
     flush_output();
     if (const auto next_frame = full_screen_refresh())
         patience = std::min(patience, *next_frame);
+    if (state.companion) {
+        state.companion();
+        patience = std::min<std::chrono::milliseconds>(patience, kCompanionInterval);
+    }
     if (state.decoder.unfinished())
         patience = std::min<std::chrono::milliseconds>(patience, kSequenceTime);
 
@@ -185,12 +192,18 @@ KeyWord bios_read_key()
 
 void bios_push_key(KeyWord key)
 {
-    keyboard().keys.push_back({key, key_character(key), keyboard().mouse_reports_received});
+    const std::uint8_t byte = key == kEnterKeyWord ? '\n' : key_character(key);
+    keyboard().keys.push_back({key, byte, keyboard().mouse_reports_received});
 }
 
 void bios_clear_keys()
 {
     keyboard().keys.clear();
+}
+
+void set_keyboard_companion(std::function<void()> attend)
+{
+    keyboard().companion = std::move(attend);
 }
 
 std::optional<MouseReport> take_mouse_report()

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,10 @@ KeyWord bios_read_key();
 void bios_push_key(KeyWord key);
 
 void bios_clear_keys();
+
+// For a window whose keys join the terminal's: `attend` is called whenever the program looks for input, and at least 60
+// times a second while it waits for some. An empty function ends that.
+void set_keyboard_companion(std::function<void()> attend);
 
 // The oldest mouse report that the terminal has sent, removed from its queue. It never waits.
 std::optional<MouseReport> take_mouse_report();

@@ -1,0 +1,7 @@
+#include "nethost/doscalls.h"
+
+namespace kaldran::nethost {
+
+void DosCalls() {}
+
+} // namespace kaldran::nethost

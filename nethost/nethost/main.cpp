@@ -1,0 +1,11 @@
+#include "nethost/host.h"
+#include "platform/program.h"
+#include "simulator/attach.h"
+
+int main(int argc, char** argv)
+{
+    using namespace kaldran;
+    return run_program(argc, argv, [](const Arguments& arguments) {
+        return nethost::nethost_main(*sim::attach_machine("31"), arguments);
+    });
+}
