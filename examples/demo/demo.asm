@@ -65,8 +65,7 @@ _calls:         .space  1
         .data
 smooth_text:    .string "smooth"
 product_text:   .string "5! = "
-peak_text:      .string "\npeak = "
-newline_text:   .string "\n"
+peak_text:      .string "peak = "
 
         .text
 
@@ -154,16 +153,13 @@ _main:
         CALL    _factorial
         SUBI    1,SP
         STI     R0,*+AR3(1)
-        .line   57                      ; put_text("5! = ");
-        LDI     product_text,R0
-        PUSH    R0
-        CALL    _put_text
-        SUBI    1,SP
-        .line   58                      ; put_number(product);
+        .line   57                      ; put_result("5! = ", product);
         LDI     *+AR3(1),R0
         PUSH    R0
-        CALL    _put_number
-        SUBI    1,SP
+        LDI     product_text,R0
+        PUSH    R0
+        CALL    _put_result
+        SUBI    2,SP
         .line   60                      ; peak = 0.0;
         LDF     0.0,R0
         STF     R0,*+AR3(2)
@@ -222,27 +218,19 @@ main_next:
         LDI     @_summary+SUMMARY_FIELDS,R0
         OR      FINISHED_BIT,R0
         STI     R0,@_summary+SUMMARY_FIELDS
-        .line   73                      ; put_text("\npeak = ");
-        LDI     peak_text,R0
-        PUSH    R0
-        CALL    _put_text
-        SUBI    1,SP
-        .line   74                      ; put_number((int)peak);
+        .line   73                      ; put_result("peak = ", (int)peak);
         FIX     *+AR3(2),R0             ; rounds down, which is right as the peak is never negative
         PUSH    R0
-        CALL    _put_number
-        SUBI    1,SP
-        .line   75                      ; put_text("\n");
-        LDI     newline_text,R0
+        LDI     peak_text,R0
         PUSH    R0
-        CALL    _put_text
-        SUBI    1,SP
-        .line   76                      ; return 0;
+        CALL    _put_result
+        SUBI    2,SP
+        .line   74                      ; return 0;
         LDI     0,R0
-        .line   77                      ; }
+        .line   75                      ; }
         LDI     *-AR3(1),R1
         LDI     *AR3,AR3
         POP     R4
         SUBI    3+2,SP
         BU      R1
-        .endfunc 77
+        .endfunc 75

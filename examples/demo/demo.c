@@ -5,8 +5,8 @@
 
 #define SAMPLES 8
 
-void put_text(char *text);
-void put_number(unsigned number);
+/* Prints a line; see runtime.asm. */
+void put_result(char *label, unsigned number);
 
 enum level { QUIET, NORMAL, LOUD };
 
@@ -54,9 +54,9 @@ int main(void)
     float peak;
 
     product = factorial(5);
-    put_text("5! = ");
-    put_number(product);
+    put_result("5! = ", product);
 
+    /* Smooth the input and find its peak. */
     peak = 0.0;
     for (i = 0; i < SAMPLES; i++) {
         float value = filter_step(&smooth, input[i]);
@@ -70,8 +70,6 @@ int main(void)
     summary.level = classify(peak);
     summary.trend = output[SAMPLES - 1] < output[0] ? -1 : 1;
     summary.finished = 1;
-    put_text("\npeak = ");
-    put_number((int)peak);
-    put_text("\n");
+    put_result("peak = ", (int)peak);
     return 0;
 }

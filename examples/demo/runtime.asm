@@ -2,7 +2,8 @@
 ; Everything lies in the first 32K words, so DP stays 0 and an address fits an immediate.
 
 STACK_WORDS     .set    400h
-LONGEST_TEXT    .set    256
+LONGEST_LINE    .set    256
+NEWLINE         .set    10
 CIO_WRITE       .set    243
 STDOUT          .set    1
 
@@ -20,12 +21,12 @@ __CIOBUF_:
 cio_length:     .space  1               ; of the data, in bytes
 cio_command:    .space  1
 cio_parameters: .space  2
-cio_data:       .space  LONGEST_TEXT/4
-digits:         .space  10              ; where put_number builds its text
+cio_data:       .space  LONGEST_LINE/4
+digits:         .space  10              ; where a number is turned into text
 digits_end:     .space  1
 
         .entry  _c_int00
-        .global _c_int00, _put_text, _put_number, C$$IO$$, C$$EXIT, __CIOBUF_
+        .global _c_int00, _put_result, C$$IO$$, C$$EXIT, __CIOBUF_
 
         .text
 
@@ -46,16 +47,34 @@ C$$IO$$:
         NOP
         RETS
 
-; void put_text(char *text): at most LONGEST_TEXT characters go to standard output.
-_put_text:
-        LDI     SP,AR0
-        LDI     *-AR0(1),AR0
-write_text:                             ; the text at AR0
-        LDI     cio_data-1,AR1
-        LDI     0,R0                    ; counts the characters
-pack:   LDI     *AR0++,R1
-        BZ      send
-        LDI     R0,R2                   ; the host wants four in a word, the first in the low byte
+; void put_result(char *label, unsigned number): the label and the number in decimal, on a new line of standard output.
+; The line goes out in one request, because the COMMAND window leaves a blank between two writes.
+_put_result:
+        LDI     SP,AR2
+        LDI     cio_data,AR1
+        LDI     NEWLINE,R0
+        STI     R0,*AR1
+        LDI     1,R3
+        LDI     *-AR2(1),AR0
+        CALL    append
+        LDI     *-AR2(2),R0
+        CALL    decimal
+        CALL    append
+        STI     R3,@cio_length
+        LSH     16,R3                   ; the descriptor and the count share a word
+        OR      STDOUT,R3
+        STI     R3,@cio_parameters
+        LDI     CIO_WRITE,R0
+        STI     R0,@cio_command
+        CALL    C$$IO$$
+        RETS
+
+; Adds the text at AR0 to the request, which has R3 characters so far, the last one in the word at AR1.
+append: CMPI    LONGEST_LINE,R3
+        RETSGE
+        LDI     *AR0++,R1
+        RETSZ
+        LDI     R3,R2                   ; the host wants four in a word, the first in the low byte
         AND     3,R2
         BNZ     merge
         STI     R2,*++AR1               ; a fresh word
@@ -63,28 +82,17 @@ merge:  LSH     3,R2
         LSH     R2,R1
         OR      *AR1,R1
         STI     R1,*AR1
-        ADDI    1,R0
-        CMPI    LONGEST_TEXT,R0
-        BLT     pack
-send:   STI     R0,@cio_length
-        LSH     16,R0                   ; the descriptor and the count share a word
-        OR      STDOUT,R0
-        STI     R0,@cio_parameters
-        LDI     CIO_WRITE,R0
-        STI     R0,@cio_command
-        CALL    C$$IO$$
-        RETS
+        ADDI    1,R3
+        BR      append
 
-; void put_number(unsigned number): in decimal.
-_put_number:
-        LDI     SP,AR0
-        LDI     *-AR0(1),R0
+; Leaves the digits of R0 as a text at AR0.
+decimal:
         LDI     digits_end,AR0
         LDI     0,R1
         STI     R1,*AR0
 next_digit:
         LDI     0,R1                    ; long division by ten: R0 becomes the quotient, R1 the remainder
-        LDI     31,AR1
+        LDI     31,AR2
 next_bit:
         LSH     1,R0
         ROLC    R1
@@ -93,9 +101,9 @@ next_bit:
         SUBI    10,R1
         OR      1,R0
 bit_done:
-        DB      AR1,next_bit
+        DB      AR2,next_bit
         ADDI    '0',R1
         STI     R1,*--AR0
         CMPI    0,R0
         BNZ     next_digit
-        BR      write_text
+        RETS

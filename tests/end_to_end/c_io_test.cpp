@@ -46,6 +46,23 @@ TEST_F(ProgramIo, LongOutputReachesTheLogWhole)
     EXPECT_THAT(log(), HasSubstr(text));
 }
 
+TEST_F(ProgramIo, ARequestOnWhichTheProgramWasLeftIsServedOnceWhenItGoesOn)
+{
+    // Each of these ends at the first request, which creates the file.
+    for (const std::string command : {"run 1000", "runb", "step 1000"}) {
+        SCOPED_TRACE(command);
+        write("typed.txt", "old");
+        EXPECT_EQ(reply({"map off", "load copy", command, "? PC == C$$IO$$"}), "1");
+        EXPECT_EQ(read("typed.txt"), "old");
+        replies({"map off", "load copy", command, "run", "new"});
+        EXPECT_EQ(read("typed.txt"), "new\n");
+    }
+
+    write("typed.txt", "old");
+    replies({"map off", "load copy", "runb", "restart", "step"});
+    EXPECT_EQ(read("typed.txt"), "old");
+}
+
 TEST_F(ProgramIo, NothingIsServedWithoutTheOption)
 {
     debugger = {"quodb"};

@@ -60,7 +60,7 @@ TEST_F(Session, CodeIsShownInAModeThatHasItsWindow)
 {
     start({"quodb", build_path("examples/demo")});
     EXPECT_TRUE(enter("func classify", "static enum level classify"));
-    EXPECT_TRUE(enter("dasm put_text", "put_text:"));
+    EXPECT_TRUE(enter("dasm put_result", "put_result:"));
     EXPECT_TRUE(enter("addr factorial", "int factorial(int"));
     EXPECT_TRUE(terminal_->wait_for("factorial:"));
     EXPECT_TRUE(enter("file filter.c", "FILE: filter.c"));

@@ -1,7 +1,8 @@
-// A whole visit to the example program, by script and log, in every layout of its object file.
+// A whole visit to the example program: by script and log in every layout of its object file, and by mouse.
 #include "platform/format.h"
 #include "platform/text.h"
 #include "tests/support/debugger/debugger_bench.h"
+#include "tests/support/terminal_session.h"
 
 #include <gmock/gmock.h>
 
@@ -78,6 +79,36 @@ TEST_F(DemoVisit, GoesAlikeInEveryLayoutWithAndWithoutLazyLoading)
                 << object << ' ' << options;
         }
     }
+}
+
+TEST_F(DemoVisit, GoesByMouseWithTheWindowsFollowing)
+{
+    // What is clicked, or typed if it ends in Enter, and what the screen shows then.
+    const std::pair<std::string_view, std::string_view> actions[] = {
+        {"go main\r", "1: main()"},
+        {"func factorial\r", "calls++;"},
+        {"calls++;", "BP>"},
+        {"Run=F5", "2: factorial()"},
+        {"wa n\r", "n 5"},
+        {"Run=F5", "n 4"},
+        {"calls++;", "0036         calls++;"},
+        {"wa calls\r", "calls 1"},
+        {"Step=F8", "calls 2"},
+        {"go filter_step\r", "FILE: filter.c"},
+        {"main()", "FILE: demo.c"},
+        {"disp smooth\r", "count   0"},
+        {"Run=F5", "count   8"},
+    };
+    TerminalSession terminal(*this, {"quodb", "-o", build_path("examples/demo.out")});
+    ASSERT_TRUE(terminal.wait_for("Done"));
+    for (const auto& [action, effect] : actions) {
+        if (action.ends_with('\r'))
+            terminal.type(action);
+        else
+            terminal.click(terminal.screen().find(action).value());
+        ASSERT_TRUE(terminal.wait_for(effect)) << action << '\n' << terminal.screen().text();
+    }
+    EXPECT_TRUE(terminal.wait_for("peak = 10"));
 }
 
 } // namespace

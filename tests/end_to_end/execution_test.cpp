@@ -145,6 +145,21 @@ TEST_F(Execution, TheCallerIsFoundAtEveryInstructionOfAFunction)
     EXPECT_EQ(answers.back(), address("after"));
 }
 
+TEST_F(Execution, ACallersRegisterVariableIsFollowedThroughTheEpilogue)
+{
+    // fact has pushed main's R4, which holds "spare".
+    expect_stops({
+        {"go call", "call", "spare = 77", 77},
+        {"eval *SP = 1", "call"},
+        {"go line13", "line13", "main.spare", 77},
+        {"asm", "line13"},
+        {"step 2", "restore", "main.spare++", 77},
+        {"step", "release", "main.spare++", 78},
+        {"step", "leave", "main.spare++", 79},
+        {"step", "back", "spare", 80},
+    });
+}
+
 TEST_F(Execution, ABreakpointEndsRepeatedStepsButDoesNotLetAReturnEscape)
 {
     expect_stops({
@@ -247,6 +262,30 @@ TEST_F(Execution, ARealTimeRunGoesOnWhileCommandsAreTaken)
     // The session has ended in the middle of a run.
     EXPECT_EQ(word_left_at("line20"), program_word("line20"));
     EXPECT_EQ(word_left_at("C$$IO$$"), program_word("C$$IO$$"));
+}
+
+TEST_F(Execution, AStepEndsARealTimeRunThatHasMetABreakpoint)
+{
+    debugger.push_back("-r");
+    EXPECT_THAT(session({"asm", "ba start", "run", "step", "bd start", "? pc"}),
+                ElementsAre("", "", "", "", "", address("second")));
+}
+
+TEST_F(Execution, AMousePressHaltsUnlessSafeHaltIsOn)
+{
+    TerminalSession terminal(*this, debugger);
+    const auto click_until = [&](std::string_view text) {
+        return terminal.wait_until([&] {
+            terminal.click({20, 30});
+            return terminal.screen().shows(text);
+        });
+    };
+    ASSERT_TRUE(terminal.wait_for("Done"));
+    terminal.type("take " + write("safe.cmd", "safehalt on\neval PC = endless\nstep R7 < 500\n? R7 * 1000\n") + "\r");
+    ASSERT_TRUE(click_until("500000")) << terminal.screen().text();
+
+    terminal.type("take " + write("unsafe.cmd", "safehalt off\nrun\n") + "\r");
+    EXPECT_TRUE(click_until("User halt")) << terminal.screen().text();
 }
 
 TEST_F(Execution, TheFunctionKeysStepIntoStepOverAndRun)

@@ -4,6 +4,10 @@
 #include "debugger/program/expr/type_walk.h"
 #include "debugger/program/symbols/modules.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 namespace kaldran::debugger {
 namespace {
 
@@ -27,7 +31,7 @@ bool is_anonymous(const TagSym* tag)
 }
 
 // The name with its "*", "()" and "[n]".
-std::string ctype_declarator(const VariableSym& variable)
+std::string derived_name(const VariableSym& variable)
 {
     std::string text = variable.name;
     std::size_t dimension = 0;
@@ -67,41 +71,55 @@ std::string with_storage_class(const VariableSym& variable, const std::string& t
     }
 }
 
-// ---- Definitions. Each of these gives false when the listing has to end. ----
+// ---- Definitions ----
 
-bool print_line(std::size_t level, const std::string& text)
+// A tag whose members are being listed.
+struct OpenTag {
+    const std::vector<VariableSym>* members;
+    std::string closing_line;
+    std::size_t listed = 0;
+};
+
+using DefinitionWalk = std::vector<OpenTag>;
+
+std::string indented(const DefinitionWalk& walk, const std::string& text)
 {
-    cmd_printf(FIELD_TEXT, "\r%s%s", std::string(level * kIndent, ' '), text);
-    return level == 0 || ctype_walk_may_go_on();
+    return std::string(walk.size() * kIndent, ' ') + text;
 }
 
-bool print_symbol(const VariableSym& variable, std::size_t level, bool another_follows = false);
-
-// All but the closing line.
-bool print_tag(TagSym& tag, std::size_t level)
+// Gives the line that opens the definition; nothing when it lies too deep.
+std::optional<std::string> ctype_walk_push(DefinitionWalk& walk, TagSym& tag, const std::string& closing)
 {
+    if (!ctype_walk_may_descend(walk.size()))
+        return std::nullopt;
     const std::string_view keyword = tag.type == BasicType::Struct ? "struct"
                                      : tag.type == BasicType::Enum ? "enum"
                                                                    : "union";
-    if (!ctype_walk_may_descend(level + 1) ||
-        !print_line(level, pc_format("%s %s {", keyword, is_anonymous(&tag) ? "" : tag.name)))
-        return false;
-    const std::vector<VariableSym>& members = sym_members(tag);
-    for (const VariableSym& member : members) {
-        if (!print_symbol(member, level + 1, &member != &members.back()))
-            return false;
-    }
-    return true;
+    std::string opening = indented(walk, pc_format("%s %s {", keyword, is_anonymous(&tag) ? "" : tag.name));
+    walk.push_back({&sym_members(tag), indented(walk, closing)});
+    return opening;
 }
 
 // A tag without a name cannot be referred to, so its definition stands in the declaration.
-bool print_symbol(const VariableSym& variable, std::size_t level, bool another_follows)
+std::optional<std::string> first_line_of(DefinitionWalk& walk, const VariableSym& variable, bool another_follows)
 {
     const std::string declaration = ctype_print_declaration(variable, another_follows);
     TagSym* tag = ctype_tag(variable);
-    if (!is_anonymous(tag))
-        return print_line(level, declaration);
-    return print_tag(*tag, level) && print_line(level, "} " + declaration);
+    return is_anonymous(tag) ? ctype_walk_push(walk, *tag, "} " + declaration) : indented(walk, declaration);
+}
+
+std::optional<std::string> ctype_walk_next_line(DefinitionWalk& walk)
+{
+    if (walk.empty() || !ctype_walk_may_go_on())
+        return std::nullopt;
+    OpenTag& open = walk.back();
+    if (open.listed < open.members->size()) {
+        const VariableSym& member = (*open.members)[open.listed++];
+        return first_line_of(walk, member, open.listed < open.members->size());
+    }
+    std::string closing = std::move(open.closing_line);
+    walk.pop_back();
+    return closing;
 }
 
 VariableSym as_variable(const FunctionSym& function)
@@ -125,20 +143,25 @@ std::string ctype_print_declaration(const VariableSym& variable, bool another_fo
 
     const TagSym* tag = ctype_tag(variable);
     if (is_anonymous(tag))
-        return ctype_declarator(variable) + ";";
+        return derived_name(variable) + ";";
     const std::string_view basic = kBasicTypeTexts[static_cast<std::size_t>(variable.type.basic())];
-    const std::string text = pc_format("%s%s%s", basic, tag ? tag->name + " " : "", ctype_declarator(variable));
+    const std::string text = pc_format("%s%s%s", basic, tag ? tag->name + " " : "", derived_name(variable));
     return with_storage_class(variable, text, another_follows);
 }
 
 void ctype_print_definition(const ExprNode& node)
 {
+    DefinitionWalk walk;
+    std::optional<std::string> line;
     if (node.symbol)
-        print_symbol(*node.symbol, 0);
-    else if (node.tag && print_tag(*node.tag, 0))
-        print_line(0, "};");
-    else if (!node.tag && node.function)
-        print_symbol(as_variable(*node.function), 0);
+        line = first_line_of(walk, *node.symbol, false);
+    else if (node.tag)
+        line = ctype_walk_push(walk, *node.tag, "};");
+    else if (node.function)
+        line = first_line_of(walk, as_variable(*node.function), false);
+
+    for (; line; line = ctype_walk_next_line(walk))
+        cmd_printf(FIELD_TEXT, "\r%s", *line);
     cmd_print(FIELD_TEXT, "\r");
 }
 

@@ -110,6 +110,19 @@ void convert_operand(ExprTree& operand, CTypeWord type)
         operand = expr_convert(std::move(operand), type);
 }
 
+// An int holds every value of a bit field that is narrower than a word, so C computes with it as with an int.
+void promote_bit_field(ExprTree& operand)
+{
+    if (operand && operand->type.is_unsigned() && operand->bits < kScalarBits)
+        operand = expr_convert(std::move(operand), BasicType::Int);
+}
+
+bool computes_with_values(TokenCode op)
+{
+    return op == UMINUS || op == NOTB || op == COLON ||
+           token_is(op, kRelationalClass | kAdditiveClass | kMultiplicativeClass | kBitwiseClass | kShiftClass);
+}
+
 // Pointers are compared, or chosen between, as they are.
 void balance_operands(ExprNode& node)
 {
@@ -249,6 +262,10 @@ ExprTree expr_make_node(TokenCode op, ExprTree left, ExprTree right)
         left = expr_decay(std::move(left));
         if (op != ARROW)
             right = expr_decay(std::move(right));
+    }
+    if (computes_with_values(op)) {
+        promote_bit_field(left);
+        promote_bit_field(right);
     }
 
     ExprTree node = expr_alloc_node({.op = op});

@@ -48,13 +48,13 @@ std::uint32_t ctype_bits(const VariableSym* variable, CTypeWord type)
 
 std::uint32_t ctype_bits(const EvalValue& origin, CTypeWord type)
 {
-    // The type table has no size for a long double; an array of them knows its own.
+    // The type table has no size for a long double. An array of them knows its own; behind a pointer it has two words.
     const VariableSym* variable = origin.symbol;
     if (variable && type.without_arrays() == BasicType::LongDouble && variable->type.without_arrays().is_floating()) {
         const std::uint32_t all = ctype_element_count(ctype_dimensions(variable, variable->type));
         return variable->size_bits / all * ctype_element_count(ctype_dimensions(variable, type));
     }
-    return bits_of(variable, origin.tag, type);
+    return type == BasicType::LongDouble ? 2 * kScalarBits : bits_of(variable, origin.tag, type);
 }
 
 // The variable lists its dimensions outermost first, and the type has lost some of the outer ones.

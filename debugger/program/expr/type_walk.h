@@ -10,7 +10,7 @@ namespace kaldran::debugger {
 
 constexpr std::size_t kMaxWalkLevels = 30;
 
-// False, after a message, when the listing has to end.
+// `level` counts the tags that are open. False, after a message, when the listing has to end.
 [[nodiscard]] inline bool ctype_walk_may_descend(std::size_t level)
 {
     if (level >= kMaxWalkLevels)

@@ -8,16 +8,78 @@
 #include "debugger/program/symbols/modules.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace kaldran::debugger {
 namespace {
 
-// An object on the way from the value that is listed down to its scalars.
+// An array or a structure on the way from the value that is listed down to one of its scalars.
 struct WalkLevel {
     EvalValue place;
-    std::string path;
-    std::size_t depth = 0;
+    std::uint32_t steps = 0; // the elements or members that have been entered
 };
+
+using ValueWalk = std::vector<WalkLevel>;
+
+Dimensions dimensions_of(const EvalValue& array)
+{
+    return ctype_dimensions(array.symbol, array.type);
+}
+
+// Elements or members. A scalar has none, and neither has a structure that the program only declares.
+std::size_t part_count(const EvalValue& place)
+{
+    if (place.type.is_array())
+        return ctype_element_count(dimensions_of(place));
+    return place.type.is_struct_or_union() && place.tag ? sym_members(*place.tag).size() : 0;
+}
+
+EvalValue part_of(const EvalValue& place, std::uint32_t index)
+{
+    return place.type.is_array() ? ctype_element_place(place, index)
+                                 : expr_member_place(place, sym_members(*place.tag)[index]);
+}
+
+// One level too many ends the walk.
+void ctype_walk_push(ValueWalk& walk, const EvalValue& place)
+{
+    const auto is_structure = [](const WalkLevel& level) { return !level.place.type.is_array(); };
+    if (ctype_walk_may_descend(static_cast<std::size_t>(std::ranges::count_if(walk, is_structure))))
+        walk.push_back({place});
+    else
+        walk.clear();
+}
+
+std::optional<EvalValue> ctype_walk_next_scalar(ValueWalk& walk)
+{
+    while (!walk.empty()) {
+        WalkLevel& level = walk.back();
+        if (level.steps == part_count(level.place)) {
+            walk.pop_back();
+            continue;
+        }
+        const EvalValue part = part_of(level.place, level.steps++);
+        if (part_count(part) == 0)
+            return part;
+        ctype_walk_push(walk, part);
+    }
+    return std::nullopt;
+}
+
+// The path to the scalar at which the walk stands: "box.corners[1].x".
+std::string ctype_declarator(const ValueWalk& walk)
+{
+    const VariableSym* root = walk.front().place.symbol;
+    std::string path = root ? root->name : "";
+    for (const auto& [place, steps] : walk) {
+        if (place.type.is_array())
+            path += ctype_index_text(dimensions_of(place), steps - 1);
+        else
+            path += "." + sym_members(*place.tag)[steps - 1].name;
+    }
+    return path;
+}
 
 void print_scalar(const EvalValue& subject, const EvalValue& value, FormatLetter letter)
 {
@@ -31,51 +93,14 @@ void print_undefined(const VariableSym& variable)
     cmd_printf(FIELD_TEXT, "UNDEFINED STRUCT %s", variable.name);
 }
 
-// Each of these gives false when the listing has to end.
-
-bool walk_object(const WalkLevel& level, FormatLetter letter);
-
-bool walk_leaf(const WalkLevel& leaf, FormatLetter letter)
+void print_leaf(const EvalValue& leaf, FormatLetter letter)
 {
-    cmd_printf(FIELD_LABEL, "\r%s ", leaf.path);
-    if (leaf.place.type.is_struct_or_union() && leaf.place.symbol)
-        print_undefined(*leaf.place.symbol);
-    else if (const EvalResult result = eval_expression(*expr_alloc_node(leaf.place)))
-        print_scalar(leaf.place, result.value, letter);
+    if (leaf.type.is_struct_or_union() && leaf.symbol)
+        print_undefined(*leaf.symbol);
+    else if (const EvalResult result = eval_expression(*expr_alloc_node(leaf)))
+        print_scalar(leaf, result.value, letter);
     else
         cmd_print(FIELD_ERROR, "Evaluation error");
-    return ctype_walk_may_go_on();
-}
-
-bool walk_elements(const WalkLevel& array, FormatLetter letter)
-{
-    const Dimensions dimensions = ctype_dimensions(array.place.symbol, array.place.type);
-    for (std::uint32_t element = 0; element < ctype_element_count(dimensions); ++element) {
-        const std::string path = array.path + ctype_index_text(dimensions, element);
-        if (!walk_object({ctype_element_place(array.place, element), path, array.depth}, letter))
-            return false;
-    }
-    return true;
-}
-
-bool walk_members(const WalkLevel& structure, FormatLetter letter)
-{
-    const std::size_t depth = structure.depth + 1;
-    const auto walk_member = [&](const VariableSym& member) {
-        return walk_object({expr_member_place(structure.place, member), structure.path + "." + member.name, depth},
-                           letter);
-    };
-    return ctype_walk_may_descend(depth) && std::ranges::all_of(sym_members(*structure.place.tag), walk_member);
-}
-
-bool walk_object(const WalkLevel& level, FormatLetter letter)
-{
-    const EvalValue& place = level.place;
-    if (place.type.is_array())
-        return walk_elements(level, letter);
-    if (place.type.is_struct_or_union() && place.tag && !sym_members(*place.tag).empty())
-        return walk_members(level, letter);
-    return walk_leaf(level, letter);
 }
 
 void print_array(const ExprNode& node, const EvalValue& value, FormatLetter letter)
@@ -91,14 +116,13 @@ void print_array(const ExprNode& node, const EvalValue& value, FormatLetter lett
 
 void print_structure(const ExprNode& node, const EvalValue& value, FormatLetter letter)
 {
-    if (!node.tag) {
-        if (node.symbol)
-            print_undefined(*node.symbol);
-    } else if (node.op == TokenCode::NAME && !node.symbol) {
+    if (node.tag && node.op == TokenCode::NAME && !node.symbol) {
         cmd_printf(FIELD_TEXT, "STRUCTURE DEFINITION %s", node.tag->name);
         ctype_print_definition(node);
-    } else {
+    } else if (part_count(node) != 0) {
         ctype_eval_print(node, value, letter);
+    } else if (node.symbol) {
+        print_undefined(*node.symbol);
     }
 }
 
@@ -127,7 +151,15 @@ void ctype_eval_print(const ExprNode& node, const EvalValue& value, FormatLetter
     place.op = TokenCode::MEMDATA;
     place.value = value.value;
     cmd_print(FIELD_TEXT, "\r");
-    walk_object({place, node.symbol ? node.symbol->name : ""}, letter);
+
+    ValueWalk walk;
+    ctype_walk_push(walk, place);
+    while (const std::optional<EvalValue> leaf = ctype_walk_next_scalar(walk)) {
+        cmd_printf(FIELD_LABEL, "\r%s ", ctype_declarator(walk));
+        print_leaf(*leaf, letter);
+        if (!ctype_walk_may_go_on())
+            break;
+    }
 }
 
 } // namespace kaldran::debugger

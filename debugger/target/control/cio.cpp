@@ -5,9 +5,12 @@
 #include "debugger/shell_calls/shell_calls.h"
 #include "debugger/target/control/breakpoints.h"
 #include "debugger/target/control/cio_host.h"
+#include "debugger/target/control/host_target.h"
 #include "debugger/target/control/memory.h"
+#include "debugger/target/control/registers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kaldran::debugger {
 
@@ -26,7 +29,8 @@ struct CioState {
     WordAddress request_routine;
     std::optional<WordAddress> exit_routine;
     WordAddress buffer;
-    CioFiles files; // they stay open from one load to the next
+    bool served = false; // the request on which the target stands
+    CioFiles files;      // they stay open from one load to the next
 };
 
 CioState cio;
@@ -79,8 +83,7 @@ CioBuffer cio_read_request()
     // An oversized request is going to be refused; its data need not be fetched.
     const WordAddress data = cio.buffer + kRequestData;
     if (request.data.size() <= kCioMaxData && !read_bytes(data, request.data)) {
-        cmd_printf(FIELD_TEXT, "\r>> error in data read at %lx %d", data,
-                   word_count(request.data.size()) * kBitsPerWord);
+        cmd_printf(FIELD_TEXT, "\r>> error in data read at %lx %d", data, word_count(request.data.size()) * kWordBits);
         request.data.clear();
     }
     return request;
@@ -92,7 +95,7 @@ void cio_write_reply(const CioBuffer& reply)
     if (!write_bytes(cio.buffer + kReplyParameters, reply.parameters) || !length_written)
         cmd_print(FIELD_TEXT, "\r>> Error in write parms");
     if (const WordAddress data = cio.buffer + kReplyData; !write_bytes(data, reply.data))
-        cmd_printf(FIELD_TEXT, "\r>> Error in write data %lx %d", data, word_count(reply.data.size()) * kBitsPerWord);
+        cmd_printf(FIELD_TEXT, "\r>> Error in write data %lx %d", data, word_count(reply.data.size()) * kWordBits);
 }
 
 void cio_perform()
@@ -132,9 +135,18 @@ CioStop cio_check_stop(WordAddress address)
 {
     if (cio.active && address == cio.request_routine) {
         cio_perform();
+        cio.served = true;
         return CioStop::Served;
     }
     return cio_is_exit(address) ? CioStop::Exited : CioStop::Other;
+}
+
+// A PC that has only reached the breakpoint, without executing its trap, is going to stop there again.
+void cio_serve_pending()
+{
+    const bool trapped = cio.active && tgt_target().state.breakpoint_stop == cio.request_routine;
+    if (!std::exchange(cio.served, false) && trapped && tgt_read_pc() == cio.request_routine)
+        cio_perform();
 }
 
 bool cio_is_exit(WordAddress address)

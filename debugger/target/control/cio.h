@@ -18,6 +18,10 @@ bool cio_init();
 // What a breakpoint stop at the address means. A request is served before this returns.
 CioStop cio_check_stop(WordAddress address);
 
+// To be called before the target is started. A run or step that does not serve requests may have stopped on one; the
+// program gets its answer now, before it goes on.
+void cio_serve_pending();
+
 // The service is active and the address is the program's exit routine.
 bool cio_is_exit(WordAddress address);
 

@@ -16,6 +16,7 @@ constexpr std::uint32_t kRepeatLength = 2;
 
 std::optional<TargetStatus> start(TargetCode code, std::uint32_t count = 0)
 {
+    cio_serve_pending();
     return tgt_request(tgt_target(), code, {.count = count}) ? exec_poll() : std::nullopt;
 }
 

@@ -17,6 +17,9 @@ constexpr std::uint32_t kFrameSetupLength = 2;
 // Without the POPs.
 constexpr std::int64_t kEpilogueLength = 4;
 
+// The loads of the return address and of AR3.
+constexpr std::int64_t kInstructionsBeforePops = 2;
+
 // R0-R3, AR0-AR2, DP, IR0, IR1, ST, RS, RE and RC. Only an interrupt routine saves them, and it pushes them first.
 constexpr std::uint32_t kScratchRegisters = 0x0E27070F;
 
@@ -64,6 +67,14 @@ std::optional<std::uint32_t> read_caller_frame_pointer(const CallFrame& frame, c
     return tgt_read_word(frame.frame_pointer);
 }
 
+// In the epilogue AR3 is the caller's again, and the saved registers are popped one after the other.
+std::optional<WordAddress> slot_in_epilogue(const CallFrame& frame, std::uint32_t pushed_before)
+{
+    const std::int64_t popped = epilogue_progress(*frame.function, frame.pc) - kInstructionsBeforePops;
+    const std::int64_t above = std::int64_t{count_bits(frame.function->save_mask)} - popped - pushed_before - 1;
+    return above >= 0 ? std::optional(frame.stack_pointer - static_cast<std::uint32_t>(above)) : std::nullopt;
+}
+
 WordAddress read_address(RegisterRow row)
 {
     return WordAddress(tgt_read_register(row).value_or(0));
@@ -97,7 +108,7 @@ std::optional<CallFrame> reg_frame_caller(const CallFrame& frame, const Function
 
 bool reg_frame_is_released(const FunctionSym& function, WordAddress pc)
 {
-    return epilogue_progress(function, pc) > 1;
+    return epilogue_progress(function, pc) >= kInstructionsBeforePops;
 }
 
 std::optional<WordAddress> reg_saved_slot(RegisterRow row, std::size_t frame_index)
@@ -113,8 +124,10 @@ std::optional<WordAddress> reg_saved_slot(RegisterRow row, std::size_t frame_ind
             continue;
         if (index == 0 && tgt_host().pc < prologue_end(*function))
             return std::nullopt;
-        const std::uint32_t pushed_before = function->save_mask & (kScratchRegisters | (bit - 1));
-        return stack[index].frame_pointer + function->frame_size + 1 + count_bits(pushed_before);
+        const std::uint32_t pushed_before = count_bits(function->save_mask & (kScratchRegisters | (bit - 1)));
+        if (index == 0 && reg_frame_is_released(*function, stack[index].pc))
+            return slot_in_epilogue(stack[index], pushed_before);
+        return stack[index].frame_pointer + function->frame_size + 1 + pushed_before;
     }
     return std::nullopt;
 }

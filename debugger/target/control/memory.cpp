@@ -13,7 +13,7 @@ namespace {
 
 std::size_t words_for(const ValuePlace& place)
 {
-    return std::max<std::size_t>((std::size_t{place.width} + kBitsPerWord - 1) / kBitsPerWord, 1);
+    return std::max<std::size_t>((std::size_t{place.width} + kWordBits - 1) / kWordBits, 1);
 }
 
 // One field request for each word of the value; the word at the lowest address is the last of `words`.
@@ -26,7 +26,7 @@ bool transfer_value(TargetCode code, const ValuePlace& place, std::span<std::uin
     for (std::size_t slot = count; slot-- > 0; ++address) {
         const TargetRequest request{.address = address,
                                     .bit_offset = place.bit_offset,
-                                    .length = std::min(place.width, kBitsPerWord),
+                                    .length = std::min(place.width, kWordBits),
                                     .buffer = words.subspan(slot, 1)};
         if (!tgt_access(code, request))
             return false;
@@ -36,7 +36,7 @@ bool transfer_value(TargetCode code, const ValuePlace& place, std::span<std::uin
 
 std::uint32_t extend(std::uint32_t field, std::uint32_t width, CTypeWord type)
 {
-    if (width == 0 || width >= kBitsPerWord)
+    if (width == 0 || width >= kWordBits)
         return field;
     const std::uint32_t mask = (1U << width) - 1;
     const bool negative = type.is_signed() && (field >> (width - 1) & 1) != 0;
@@ -64,7 +64,7 @@ bool tgt_read_value(const ValuePlace& place, std::span<std::uint32_t> words, CTy
 {
     if (!transfer_value(TGT_READ_FIELD, place, words))
         return false;
-    if (place.width <= kBitsPerWord) {
+    if (place.width <= kWordBits) {
         words[0] = extend(words[0], place.width, type);
         if (type.is_floating() && words.size() > 1)
             words[1] = 0;

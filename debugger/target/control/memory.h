@@ -11,12 +11,10 @@
 
 namespace kaldran::debugger {
 
-constexpr std::uint32_t kBitsPerWord = 32;
-
 struct ValuePlace {
     WordAddress address;
-    std::uint16_t page = 0;             // FFFFh: the current one
-    std::uint32_t width = kBitsPerWord; // in bits
+    std::uint16_t page = 0;            // FFFFh: the current one
+    std::uint32_t width = kScalarBits; // in bits
     std::uint16_t bit_offset = 0;
 };
 

@@ -72,15 +72,9 @@ bool reg_is_pc(WordAddress address)
     return address == tgt_host().pc;
 }
 
-bool reg_hook_load(RegisterRow)
-{
-    return false;
-}
+void reg_hook_load(RegisterRow) {}
 
-bool reg_hook_store(RegisterRow)
-{
-    return false;
-}
+void reg_hook_store(RegisterRow) {}
 
 std::optional<std::uint32_t> tgt_read_register(RegisterRow row)
 {

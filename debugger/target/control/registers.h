@@ -45,9 +45,9 @@ RegisterRow reg_float_view(RegisterRow row, CTypeWord type);
 
 bool reg_is_pc(WordAddress address);
 
-// Asked before the evaluator reads or writes a register variable: true if the hook has done the access itself.
-bool reg_hook_load(RegisterRow row);
-bool reg_hook_store(RegisterRow row);
+// Called before the evaluator reads or writes a register. This processor needs nothing done there.
+void reg_hook_load(RegisterRow row);
+void reg_hook_store(RegisterRow row);
 
 // Of a 40-bit register, the first word.
 std::optional<std::uint32_t> tgt_read_register(RegisterRow row);

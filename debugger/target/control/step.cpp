@@ -162,6 +162,8 @@ bool single_step()
 {
     const std::optional<TargetStatus> status = step_instruction();
     tgt_host().last_stop = status.value_or(TGT_ST_HALTED);
+    if (status)
+        tgt_host().running = false; // a real-time run has ended at a breakpoint
     return status && !bp_find(tgt_host().pc);
 }
 

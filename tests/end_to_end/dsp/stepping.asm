@@ -64,8 +64,8 @@ line12: .line   12
 line13: .line   13
         LDI     *-AR3(1),R1
         LDI     *AR3,AR3
-        POP     R4
-        SUBI    2,SP
+restore: POP    R4
+release: SUBI   2,SP
 leave:  BU      R1
         .endfunc 13
 
@@ -73,13 +73,14 @@ leave:  BU      R1
         .frame  2
         .auto   int i, 1
         .auto   int (*action)(), 2
+        .register int spare, R4
 _main:  PUSH    AR3
         LDI     SP,AR3
         ADDI    2,SP
 line17: .line   17
         LDI     4,R0
         PUSH    R0
-        CALL    _fact
+call:   CALL    _fact
 back:   SUBI    1,SP
         STI     R0,@_total
 line18: .line   18
@@ -124,5 +125,5 @@ __CIOBUF_: .space 8
 stack:  .space  400h
 
         .entry  start
-        .global start, endless, repeat, inner, leave, line11, line12, line18, line19, line20
-        .global chatter, stuck, C$$EXIT, C$$IO$$, __CIOBUF_
+        .global start, endless, repeat, inner, leave, line11, line12, line13, line18, line19, line20
+        .global call, chatter, stuck, C$$EXIT, C$$IO$$, __CIOBUF_

@@ -13,7 +13,7 @@ int fact(int n)
 }
 int main()
 {
-    int i, (*action)();
+    int i, (*action)(); register int spare;
     total = fact(4);
     for (i = 0; i < 3; i++) total++;
     total = hidden(total);

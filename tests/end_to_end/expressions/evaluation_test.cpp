@@ -14,7 +14,9 @@ Exchange as_the_host_has_it(const std::string& expression, auto value)
 
 // These expressions are meant to lean on the precedences and to mix signs.
 #pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
 #pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wconstant-logical-operand"
 #pragma GCC diagnostic ignored "-Wconversion"
 #pragma GCC diagnostic ignored "-Wparentheses"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -138,7 +140,9 @@ TEST(Evaluation, ArraysPointersAndMembers)
         {"? ip > five", "1"},
         {"? box.depth", "-1"},
         {"? box.layer", "7"},
-        {"? ~box.layer", "4294967288"},
+        {"? ~box.layer", "-8"},
+        {"? box.layer > -1", "1"},
+        {"? (box.layer - 11) / 2", "-2"},
         {"? main", "0x00000043"},
         {"? *handler", "0x00000043"},
         {"? *0x100", "0x00000005"},

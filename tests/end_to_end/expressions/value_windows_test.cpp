@@ -93,6 +93,33 @@ TEST_F(ValueWindows, NamedWatchWindowsCloseOneByOneOrWithALoad)
     EXPECT_TRUE(loses("DISP:"));
 }
 
+TEST_F(ValueWindows, ANamedWatchWindowOpensWhereItsSavedLayoutSays)
+{
+    command("mix");
+    command("wa i,,,left");
+    command("move 50,3");
+    command("ssave mine.clr");
+    command("wr left");
+    command("wa u,,,right");
+    command("move 2,12");
+    command("ssave other.clr");
+    command("wr right");
+    command("sconfig mine.clr");
+    command("wa i,again,,left");
+    ASSERT_TRUE(shows("again 5"));
+    EXPECT_EQ(after("WATCH LEFT").row, 3);
+}
+
+TEST_F(ValueWindows, TheUserChoosesBetweenFunctionsOfOneName)
+{
+    terminal.type("? scale - scale\r");
+    ASSERT_TRUE(shows(" 1: scale(double)"));
+    terminal.click(after(" 2: scale("));
+    terminal.type("\r");
+    EXPECT_TRUE(shows("4294967295"));
+    EXPECT_TRUE(loses("Symbol Disambiguation"));
+}
+
 TEST(Watch, DeletingWhatIsNotThereIsRefused)
 {
     expect_replies({

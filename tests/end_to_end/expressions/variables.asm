@@ -137,6 +137,14 @@ _deep:  NOP
         BU      R1
         .endfunc 33
 
+; Two C++ functions of one name.
+        .func   int __scale__Fi(), 40
+        RETS
+        .endfunc 41
+        .func   int __scale__Fd(), 42
+        RETS
+        .endfunc 43
+
         .data   100h
 _i:     .word   5
 _u:     .word   -1
