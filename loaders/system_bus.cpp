@@ -40,8 +40,7 @@ AdapterAddress ld_map_sb(LoaderBoard& board, ByteAddress address)
 
 bool ld_sb_error(LoaderBoard& board)
 {
-    const boards::BoardResult<bool> error = board.sb_error();
-    return !ok(error) || error.value;
+    return set_or_unreadable(board.sb_error());
 }
 
 void ld_far_copy(LoaderBoard& board, ByteView bytes, ByteAddress destination)

@@ -77,4 +77,10 @@ constexpr bool ok(const BoardResult<Value>& result)
     return ok(result.status);
 }
 
+// For an error flag: one that cannot be read counts as set.
+constexpr bool set_or_unreadable(const BoardResult<bool>& flag)
+{
+    return !ok(flag) || flag.value;
+}
+
 } // namespace kaldran::boards
