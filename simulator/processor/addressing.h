@@ -22,7 +22,9 @@ constexpr std::uint32_t circular_add(std::uint32_t address, std::int32_t step, s
     const std::uint32_t index_mask = (1U << std::bit_width(block_size)) - 1;
     const auto size = static_cast<std::int32_t>(block_size);
     std::int32_t index = static_cast<std::int32_t>(address & index_mask) + step;
-    if (static_cast<std::uint32_t>(index) >= block_size) [[unlikely]]
+    if (index == size)
+        index = 0;
+    else if (static_cast<std::uint32_t>(index) > block_size) [[unlikely]]
         index = size == 0 ? 0 : (index % size + size) % size;
     return (address & ~index_mask) | static_cast<std::uint32_t>(index);
 }

@@ -166,6 +166,17 @@ template <auto multiply, auto accumulate>
     }
 }
 
+// A filter spends its time in MPYF3 *ARm++%,*ARn++%,Rx || ADDF3 Ra,Rb,Ry. With the pattern and both modes known, the
+// compiler drops all the other cases from the handler.
+constexpr std::uint32_t kPatternAndModes = 0x0300F8F8;
+constexpr std::uint32_t kFilterTapFields = kIndirectPostIncrementCircular << 11 | kIndirectPostIncrementCircular << 3;
+constexpr Handler kSumOfProducts = multiply_and_accumulate<floating::multiply, floating::add>;
+
+[[gnu::flatten]] void filter_tap(Core& core, InstructionWord word)
+{
+    kSumOfProducts(core, {(word.value & ~kPatternAndModes) | kFilterTapFields});
+}
+
 using enum Mnemonic;
 using Integer = std::uint32_t;
 
@@ -278,7 +289,8 @@ constexpr HandlerTable kHandlers = handlers_by_row(kEntries);
 
 Handler data_handler(InstructionWord word)
 {
-    return kHandlers[word.decode_index()];
+    const Handler handler = kHandlers[word.decode_index()];
+    return handler == kSumOfProducts && (word.value & kPatternAndModes) == kFilterTapFields ? filter_tap : handler;
 }
 
 } // namespace kaldran::sim
