@@ -29,6 +29,12 @@ if(KALDRAN_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KALDRAN_FUZZ)
+    # libFuzzer's usual instrumentation but for the depth of the stack, which differs from one run to the next.
+    add_compile_options(-fsanitize-coverage=inline-8bit-counters,pc-table,trace-cmp
+                        -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/unwatched.txt)
+endif()
+
 # The debugger's lower rooms call functions that the shell defines (debugger/shell_calls/), so the linker has to
 # search the archives as one group.
 string(REPLACE "<LINK_LIBRARIES>" "-Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group"
