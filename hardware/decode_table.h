@@ -216,9 +216,9 @@ constexpr const DasmDecodeRow& dasm_decode(std::uint32_t word)
 
 // False for a word outside the instruction set, and for one whose fields name a register, an addressing mode or a
 // condition that its instruction cannot have. Such a word disassembles as ".word" and does nothing when it runs.
-[[nodiscard]] bool dasm_is_instruction(std::uint32_t word);
+[[nodiscard]] bool dasm_is_instruction(std::uint32_t value);
 
 // Whether one of the registers from DP on is written out as a source or the destination of the instruction.
-[[nodiscard]] bool dasm_names_register(std::uint32_t word, RegisterCode code);
+[[nodiscard]] bool dasm_names_register(std::uint32_t value, RegisterCode code);
 
 } // namespace kaldran
