@@ -65,7 +65,7 @@ std::vector<CoffSectionHeader> read_section_headers(File& file, CoffLayout layou
     return sections;
 }
 
-// Sections may share their raw data, but together they cannot have more words than the file has bytes for them.
+// The second test limits what sections that share their raw data can add up to: a word for each byte of the file.
 void check_raw_data(std::span<const CoffSectionHeader> sections, FileOffset headers_end, FileOffset file_end)
 {
     FileOffset claimed = headers_end;

@@ -67,7 +67,6 @@ Bytes ld_read_sb(LoaderBoard& board, ByteAddress source, std::uint32_t count)
     return bytes;
 }
 
-// A failure leaves the 8-bit cycles, as it would in the end anyway.
 void ld_check_sb_ram(LoadSession& session, ByteAddress address)
 {
     LoaderBoard& board = session.board;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@ struct CapturedRun {
     int status = 0;
     std::string out;
     std::string err;
+
+    friend std::ostream& operator<<(std::ostream& stream, const CapturedRun& run)
+    {
+        return stream << "status " << run.status << " after\n" << run.out << run.err;
+    }
 };
 
 // Calls `program` with `input` as all of its standard input, and collects its status (returned, or given to
