@@ -1,5 +1,7 @@
 #include "debugger/shell/console/windows/input_queues.h"
 
+#include "platform/allocation.h"
+
 #include <algorithm>
 #include <atomic>
 #include <list>
@@ -28,8 +30,8 @@ public:
 
     void put(Value value)
     {
-        if (spare_.empty())
-            spare_.emplace_back();
+        if (spare_.empty() && !try_allocating([this] { spare_.emplace_back(); }))
+            return;
         spare_.front() = {value, ++arrivals};
         entries_.splice(entries_.end(), spare_, spare_.begin());
         stirred = true;

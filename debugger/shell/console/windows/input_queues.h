@@ -1,5 +1,5 @@
-// The keys and mouse states that the window has received and the debugger has not read yet. Neither queue has a limit.
-// con_keyq_put may be called from any thread.
+// The keys and mouse states that the window has received and the debugger has not read yet. Neither queue has a limit;
+// what there is no memory for is dropped. con_keyq_put may be called from any thread.
 #pragma once
 
 #include "debugger/shell/console/back_end.h"
