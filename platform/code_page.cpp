@@ -1,5 +1,6 @@
 #include "platform/code_page.h"
 
+#include <bit>
 #include <string_view>
 
 namespace kaldran {
@@ -43,6 +44,36 @@ void append_utf8(std::string& text, char32_t code)
     text += static_cast<char>(kLeadBits[continuations] | code >> (6 * continuations));
     for (int left = continuations - 1; left >= 0; --left)
         text += static_cast<char>(0x80 | (code >> (6 * left) & 0x3F));
+}
+
+std::optional<Utf8Character> leading_utf8_character(std::string_view text)
+{
+    constexpr int kLongestSequence = 4;
+    const auto lead = static_cast<std::uint8_t>(text.empty() ? 0 : text.front());
+    const int length = std::countl_one(lead);
+    if (length < 2 || length > kLongestSequence || std::ssize(text) < length)
+        return std::nullopt;
+
+    Utf8Character character = {lead & (0x7FU >> length), static_cast<std::size_t>(length)};
+    for (const char next : text.substr(1, character.length - 1)) {
+        const auto byte = static_cast<std::uint8_t>(next);
+        if (std::countl_one(byte) != 1)
+            return std::nullopt;
+        character.code = character.code << 6 | (byte & 0x3FU);
+    }
+    return character;
+}
+
+std::string utf8_to_pc_text(std::string_view text)
+{
+    std::string cells;
+    while (!text.empty()) {
+        const std::optional<Utf8Character> character = leading_utf8_character(text);
+        const std::optional<std::uint8_t> cell = character ? unicode_to_pc_character(character->code) : std::nullopt;
+        cells += cell ? static_cast<char>(*cell) : text.front();
+        text.remove_prefix(cell ? character->length : 1);
+    }
+    return cells;
 }
 
 } // namespace kaldran

@@ -1,9 +1,11 @@
 // The PC's character set, code page 437.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kaldran {
 
@@ -14,5 +16,16 @@ char32_t pc_character_to_unicode(std::uint8_t character);
 std::optional<std::uint8_t> unicode_to_pc_character(char32_t code);
 
 void append_utf8(std::string& text, char32_t code);
+
+struct Utf8Character {
+    char32_t code = 0;
+    std::size_t length = 0; // in bytes
+};
+
+// The character beyond ASCII with which the text begins, if it does.
+std::optional<Utf8Character> leading_utf8_character(std::string_view text);
+
+// A file's name or text as screen cells. Every byte that is not the UTF-8 of a PC character stands for itself.
+std::string utf8_to_pc_text(std::string_view text);
 
 } // namespace kaldran

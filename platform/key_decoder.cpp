@@ -155,15 +155,11 @@ std::optional<TerminalEvent> KeyDecoder::continue_character(std::uint8_t byte)
         return start(byte);
     }
     pending_ += static_cast<char>(byte);
-    const auto lead = static_cast<std::uint8_t>(pending_.front());
-    const int length = std::countl_one(lead);
-    if (std::ssize(pending_) < length)
+    if (std::ssize(pending_) < std::countl_one(static_cast<std::uint8_t>(pending_.front())))
         return std::nullopt;
 
-    char32_t code = lead & (0x7FU >> length);
-    for (const char next : std::exchange(pending_, {}).substr(1))
-        code = code << 6 | (static_cast<std::uint8_t>(next) & 0x3FU);
-    const std::optional<std::uint8_t> character = unicode_to_pc_character(code);
+    const std::optional<Utf8Character> typed = leading_utf8_character(std::exchange(pending_, {}));
+    const std::optional<std::uint8_t> character = typed ? unicode_to_pc_character(typed->code) : std::nullopt;
     return character ? std::optional(make_key_word(0, *character)) : std::nullopt;
 }
 

@@ -13,6 +13,11 @@ constexpr bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+constexpr bool is_octal_digit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
 constexpr bool is_upper(char c)
 {
     return c >= 'A' && c <= 'Z';

@@ -56,10 +56,8 @@ void apply_options(const DebuggerOptions& options)
     dbg_options() = options;
     path_source_dirs().insert(path_source_dirs().end(), options.source_dirs.begin(), options.source_dirs.end());
     dbg_shell().profiler_mode = options.profiler;
-    if (options.minimal_display) {
-        dbg_shell().user_mode = DISPLAY_MINIMAL;
-        dbg_request_mode(DISPLAY_MINIMAL);
-    }
+    if (options.minimal_display)
+        dbg_choose_mode(DISPLAY_MINIMAL);
 }
 
 // After SIGTERM the console quits at its next input operation, when no request to the target is half done.

@@ -19,6 +19,12 @@ void dbg_request_mode(DisplayMode mode)
     pending = (pending & ~kDisplayModes) | mode;
 }
 
+void dbg_choose_mode(DisplayMode mode)
+{
+    dbg_shell().user_mode = mode;
+    dbg_request_mode(mode);
+}
+
 // The windows read the pending bits while they update, so these are cleared last.
 void dbg_flush_updates()
 {

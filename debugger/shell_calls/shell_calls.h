@@ -68,6 +68,9 @@ void dbg_raise_updates(UpdateFlags changes);
 // Replaces any mode request that is still pending.
 void dbg_request_mode(DisplayMode mode);
 
+// Requests the mode as the user's choice.
+void dbg_choose_mode(DisplayMode mode);
+
 // Applies the pending updates now, and clears them.
 void dbg_flush_updates();
 

@@ -50,7 +50,8 @@ void build_rows(TextWindow& window)
 
 void view_calls_open()
 {
-    win_open(*win_kind_by_name(kName), {.handler = view_calls_handler, .flags = WIN_F_OFF});
+    if (win_find_by_name(kName) == nullptr)
+        win_open(*win_kind_by_name(kName), {.handler = view_calls_handler, .flags = WIN_F_OFF});
 }
 
 void view_calls_handler(TextWindow& window, WindowMessage message)

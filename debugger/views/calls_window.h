@@ -5,7 +5,7 @@
 
 namespace kaldran::debugger {
 
-// Opens it without drawing.
+// Opens it without drawing, unless the CALLS command has opened it while there was no target.
 void view_calls_open();
 void view_calls_handler(TextWindow& window, WindowMessage message);
 

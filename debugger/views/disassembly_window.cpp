@@ -204,7 +204,7 @@ void view_dasm_show(WordAddress address, std::int16_t page)
 
 void view_dasm_refresh()
 {
-    if (TextWindow* window = win_find_by_name(kName)) {
+    if (TextWindow* window = win_find_by_name(kName); window != nullptr && !window->has(WIN_F_OFF)) {
         win_send(*window, WIN_MSG_RESIZE);
         win_send(*window, WIN_MSG_DRAW);
     }

@@ -6,6 +6,7 @@
 #include "debugger/shell/ui/window_manager.h"
 #include "debugger/target/control/breakpoints.h"
 #include "debugger/views/code_rows.h"
+#include "platform/code_page.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,13 +115,13 @@ TextField& view_file_new_row(TextWindow& window, int row, std::string label, Scr
 // False for the row that marks the end of the file.
 bool view_file_format_row(TextWindow& window, int row)
 {
-    std::optional<std::string> text = read_line(row_line(row), std::max(window.interior.width, 1));
+    const std::optional<std::string> text = read_line(row_line(row), std::max(window.interior.width, 1));
     if (!text) {
         view_file_new_row(window, row, "*eof", FILE_EOF);
         return false;
     }
     TextField& field = view_file_new_row(window, row, pc_format("%04ld ", row_line(row)), FILE_LINE);
-    field.value = std::move(*text);
+    field.value = utf8_to_pc_text(*text);
     field.number = row_line(row);
     view_file_row_marker(field);
     return true;
@@ -180,10 +181,20 @@ void view_file_goto_line(TextWindow& window, int line)
         centre_on(window, line);
 }
 
+void view_file_top(TextWindow& window)
+{
+    view_file_goto_line(window, 1);
+}
+
+void view_file_bottom(TextWindow& window)
+{
+    view_file_goto_line(window, line_count());
+}
+
 void view_file_set_title(TextWindow& window, const SourceFile& file)
 {
     const PathParts parts = path_split(file.path);
-    window.title = path_folded(path_join({}, parts.name, parts.extension));
+    window.title = utf8_to_pc_text(path_folded(path_join({}, parts.name, parts.extension)));
 }
 
 void follow_scope(TextWindow& window)
@@ -239,9 +250,9 @@ void view_file_key(TextWindow& window)
     case kKeyRight:
         return shift_sideways(window, kSidewaysStep);
     case kKeyHome:
-        return view_file_goto_line(window, 1);
+        return view_file_top(window);
     case kKeyEnd:
-        return view_file_goto_line(window, line_count());
+        return view_file_bottom(window);
     default:
         return win_default_handler(window, WIN_MSG_INPUT);
     }

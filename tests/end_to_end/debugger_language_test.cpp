@@ -188,5 +188,11 @@ TEST_F(Language, TheStartUpScriptIsTheNamedOneElseEmuinitElseInit)
     EXPECT_EQ(run_script({"quodb", "-t", long_name}), "\n;init");
 }
 
+TEST_F(Language, AScriptKeepsItsLettersAndLosesWhatCannotBePrinted)
+{
+    bench_.write("büro.cmd", "\uFEFFecho a\tb\x7F\xC4\u00A0мир\r\n");
+    EXPECT_EQ(bench_.script("take büro,0"), "a b    мир\n");
+}
+
 } // namespace
 } // namespace kaldran::test

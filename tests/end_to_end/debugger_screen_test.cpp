@@ -235,6 +235,26 @@ TEST_F(DebuggerScreen, ASourceFileStaysInViewWhenItsProgramGoes)
     EXPECT_TRUE(shows("FILE: main.c"));
 }
 
+TEST_F(DebuggerScreen, AFailedLoadTakesTheMarksOfTheOldProgramAway)
+{
+    ASSERT_TRUE(start({"quodb", "sample"}, "1: main()"));
+    type("ba main\r");
+    ASSERT_TRUE(shows("BP> "));
+    type("load main.c\r");
+    EXPECT_TRUE(lacks("BP> "));
+    EXPECT_TRUE(lacks("1: main()"));
+}
+
+TEST_F(DebuggerScreen, FileShowsANameAndATextInUtf8)
+{
+    bench.write("größe.txt", "20 °C ± 1\n");
+    bench.write("show.cmd", "file größe.txt\n");
+    ASSERT_TRUE(start({"quodb", "sample"}, "FILE: main.c"));
+    type("take show\r");
+    EXPECT_TRUE(shows("FILE: größe.txt"));
+    EXPECT_TRUE(shows("0001     20 °C ± 1"));
+}
+
 TEST_F(DebuggerScreen, DisassemblyAndCpuFollowThePc)
 {
     ASSERT_TRUE(start({"quodb", "sample"}, "FILE: main.c"));

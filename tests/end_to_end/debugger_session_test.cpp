@@ -53,7 +53,8 @@ TEST_F(Session, TheFirstReconnectFinishesAStartUpThatHadNoTarget)
     bench_.run({"kpan3", "-ex"});
     start({"quodb", build_path("examples/demo")});
     ASSERT_TRUE(terminal_->wait_for("Type QUIT to exit"));
-    EXPECT_TRUE(enter("system KPAN3 -ei,2\rreconnect", "c_int00:"));
+    EXPECT_TRUE(enter("calls\rasm\rsystem KPAN3 -ei,2\rreconnect", "c_int00:"));
+    EXPECT_TRUE(enter("mix\rwin CALLS\r" + std::string(keys::kF4) + "win CALLS", "Window not found"));
 }
 
 TEST_F(Session, CodeIsShownInAModeThatHasItsWindow)

@@ -148,6 +148,11 @@ CoffError coff_read_symbols(const CoffHooks& hooks)
     return !hooks.read_symbols || hooks.read_symbols() ? CoffError::None : CoffError::Symbols;
 }
 
+void util_clear_section_table(CoffObject& object)
+{
+    object.sections.assign(object.sections.size(), {});
+}
+
 std::optional<CoffEntry> coff_read_symbol(const CoffObject& object, std::uint32_t index)
 {
     if (index >= object.header.symbol_count)

@@ -79,6 +79,9 @@ constexpr std::uint32_t kCoffChunkWords = 128;
 [[nodiscard]] CoffError coff_read_symbols(const CoffHooks& hooks);
 [[nodiscard]] CoffError coff_load_sections(const CoffObject& object, const CoffHooks& hooks);
 
+// Zeroes every section header, and keeps their number.
+void util_clear_section_table(CoffObject& object);
+
 struct CoffEntry {
     CoffSymbol symbol;  // with its whole name
     CoffAux aux;        // all 0 when the symbol has none

@@ -56,12 +56,6 @@ void describe_breakpoint(WordAddress address)
                    span.line, path);
 }
 
-void choose_mode(DisplayMode mode)
-{
-    dbg_shell().user_mode = mode;
-    dbg_request_mode(mode == DISPLAY_C && scope_function() == nullptr ? DISPLAY_ASM : mode);
-}
-
 } // namespace
 
 void cmd_dasm(CommandDef& command)
@@ -74,7 +68,7 @@ void cmd_addr(CommandDef& command)
     const WordAddress address = command.args[0].address();
     if (FunctionSym* function = source_function_at(address); function != nullptr && dbg_shell().mode != DISPLAY_ASM)
         view_file_show(*function->file, std::max(scope_line_at(*function, address).line, 1));
-    if (dbg_shell().mode != DISPLAY_C)
+    if (dbg_shell().mode == DISPLAY_ASM || dbg_shell().mode == DISPLAY_MIXED)
         cmd_dasm(command);
 }
 
@@ -110,22 +104,24 @@ void cmd_bl(CommandDef&)
 
 void cmd_c(CommandDef&)
 {
-    choose_mode(DISPLAY_C);
+    dbg_choose_mode(DISPLAY_C);
+    if (scope_function() == nullptr)
+        dbg_request_mode(DISPLAY_ASM);
 }
 
 void cmd_asm(CommandDef&)
 {
-    choose_mode(DISPLAY_ASM);
+    dbg_choose_mode(DISPLAY_ASM);
 }
 
 void cmd_mix(CommandDef&)
 {
-    choose_mode(DISPLAY_MIXED);
+    dbg_choose_mode(DISPLAY_MIXED);
 }
 
 void cmd_minimal(CommandDef&)
 {
-    choose_mode(DISPLAY_MINIMAL);
+    dbg_choose_mode(DISPLAY_MINIMAL);
 }
 
 } // namespace kaldran::debugger

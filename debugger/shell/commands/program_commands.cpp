@@ -30,6 +30,10 @@ bool load_and_remember(const LoadRequest& request)
 {
     const bool loaded = sym_load_program(request);
     last_program = loaded ? LastProgram{request.name, path_absolute(request.name)} : LastProgram{};
+
+    // A load that fails half-way has taken the old program's call stack and breakpoint lines with it.
+    if (!loaded && sym_modules().empty())
+        dbg_raise_updates(WIN_F_STACK | WIN_F_BREAKPOINTS);
     return loaded;
 }
 

@@ -41,12 +41,6 @@ Arguments parse_arguments(CommandDef& command)
     return Arguments::Accepted;
 }
 
-void choose_mode(DisplayMode mode)
-{
-    dbg_shell().user_mode = mode;
-    dbg_request_mode(mode);
-}
-
 } // namespace
 
 CommandInProgress::CommandInProgress(CommandDef& command) : command_(command)
@@ -102,9 +96,9 @@ void cmd_check_view_mode(const CommandDef& command)
         return;
     const bool in_function = scope_function() != nullptr;
     if (command.views == (DISPLAY_C | DISPLAY_MIXED))
-        choose_mode(in_function ? DISPLAY_C : DISPLAY_MIXED);
+        dbg_choose_mode(in_function ? DISPLAY_C : DISPLAY_MIXED);
     else if (command.views == (DISPLAY_ASM | DISPLAY_MIXED))
-        choose_mode(in_function ? DISPLAY_MIXED : DISPLAY_ASM);
+        dbg_choose_mode(in_function ? DISPLAY_MIXED : DISPLAY_ASM);
     dbg_flush_updates();
 }
 

@@ -5,6 +5,7 @@
 #include "debugger/shell/language/lexer/paths.h"
 #include "debugger/shell/language/script_blocks.h"
 #include "debugger/shell/ui/command_window.h"
+#include "platform/code_page.h"
 
 #include <algorithm>
 
@@ -20,6 +21,26 @@ struct Scripts {
     bool aborted = false; // stops the scripts that took the aborted one, too
 } scripts;
 
+// The bytes of the printable character with which the text begins, or 0. File names are in UTF-8.
+std::size_t printable_length(std::string_view text)
+{
+    constexpr char32_t kNoBreakSpace = 0xA0;
+    constexpr char32_t kByteOrderMark = 0xFEFF;
+    if (const std::optional<Utf8Character> character = leading_utf8_character(text))
+        return character->code > kNoBreakSpace && character->code != kByteOrderMark ? character->length : 0;
+    return text.front() >= ' ' && text.front() <= '~' ? 1 : 0;
+}
+
+void blank_unprintable(std::string& line)
+{
+    for (std::size_t position = 0; position < line.size();) {
+        const std::size_t length = printable_length(std::string_view(line).substr(position));
+        if (length == 0)
+            line[position] = ' ';
+        position += std::max<std::size_t>(length, 1);
+    }
+}
+
 // A longer line comes in pieces. What cannot be printed becomes a blank, the line's end included.
 std::string next_line(TakeFrame& frame)
 {
@@ -29,8 +50,7 @@ std::string next_line(TakeFrame& frame)
     frame.position += line.size();
     if (line.ends_with("\r\n"))
         line.pop_back();
-    std::ranges::replace_if(
-        line, [](char c) { return c < ' ' || c > '~'; }, ' ');
+    blank_unprintable(line);
     return line;
 }
 

@@ -35,13 +35,6 @@ struct ScreenConfig {
     std::vector<LayoutRecord> named;
 };
 
-WindowKind* kind_named(std::string_view name)
-{
-    const auto kinds = win_kinds();
-    const auto kind = std::ranges::find(kinds, name, &WindowKind::name);
-    return kind == kinds.end() ? nullptr : &*kind;
-}
-
 // ---- Writing ----
 
 void append_name(Bytes& bytes, std::string_view name, std::size_t field)
@@ -103,7 +96,7 @@ void collect_window_layouts()
     named.clear();
     for (const auto& window : win_list()) {
         win_send(*window, WIN_MSG_SAVE_LAYOUT);
-        if (kind_named(window->name) == nullptr && named.size() < kNamedLayoutSlots)
+        if (win_kind_named(window->name) == nullptr && named.size() < kNamedLayoutSlots)
             named.push_back({window->name.substr(0, kLayoutNameLength), window->layout, window->flags});
     }
 }
@@ -206,7 +199,7 @@ bool is_valid(const ScreenConfig& config)
 void place_open_windows()
 {
     for (const auto& window : win_list()) {
-        if (const WindowKind* kind = kind_named(window->name))
+        if (const WindowKind* kind = win_kind_named(window->name))
             window->layout = kind->layout;
         else if (const NamedWindowLayout* named = win_find_named_layout(window->name))
             window->layout = named->layout;
@@ -221,7 +214,7 @@ void apply(const ScreenConfig& config)
             color->attribute = attribute;
     }
     for (const LayoutRecord& record : config.kinds) {
-        if (WindowKind* kind = kind_named(record.name))
+        if (WindowKind* kind = win_kind_named(record.name))
             kind->layout = record.layout;
     }
     win_named_layouts() = config.named;

@@ -58,21 +58,25 @@ bool accept_answers(TextWindow& dialog, int count, const AnswerCheck& check)
     return true;
 }
 
+int cmd_arg_dialog_cb(std::span<const Question> questions, const AnswerCheck& check, TextWindow& dialog, DlgEvent event,
+                      int id)
+{
+    const int count = static_cast<int>(questions.size());
+    if (event == DlgEvent::Init) {
+        for (int index = 0; index < count; ++index)
+            dlg_set_text(dialog, kFirstFieldId + index, questions[index].offered);
+    }
+    const bool accepted = id == kDlgOk && accept_answers(dialog, count, check);
+    if (accepted || id == kDlgCancel)
+        dlg_close(dialog);
+    return int{accepted};
+}
+
 // False after Cancel.
 bool ask(std::string_view title, std::span<const Question> questions, const AnswerCheck& check)
 {
-    const int count = static_cast<int>(questions.size());
-    const auto callback = [&](TextWindow& dialog, DlgEvent event, int id) {
-        if (event == DlgEvent::Init) {
-            for (int index = 0; index < count; ++index)
-                dlg_set_text(dialog, kFirstFieldId + index, questions[index].offered);
-        }
-        const bool accepted = id == kDlgOk && accept_answers(dialog, count, check);
-        if (accepted || id == kDlgCancel)
-            dlg_close(dialog);
-        return int{accepted};
-    };
-    return dlg_run(title, {-1, -1, count + kRowsBesideFields, kDialogWidth}, lay_out(questions), callback) != 0;
+    const WindowRect centred = {-1, -1, static_cast<int>(questions.size()) + kRowsBesideFields, kDialogWidth};
+    return dlg_run(title, centred, lay_out(questions), std::bind_front(cmd_arg_dialog_cb, questions, check)) != 0;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "debugger/shell/ui/command_window.h"
 #include "debugger/shell/ui/field_editor.h"
 #include "debugger/shell/ui/painter.h"
+#include "platform/code_page.h"
 
 #include <algorithm>
 #include <utility>
@@ -145,9 +146,9 @@ std::size_t cmd_input_length()
     return input.text.size();
 }
 
-void cmd_set_prompt(std::string prompt)
+void cmd_set_prompt(std::string_view prompt)
 {
-    input.prompt = std::move(prompt);
+    input.prompt = utf8_to_pc_text(prompt);
 }
 
 } // namespace kaldran::debugger

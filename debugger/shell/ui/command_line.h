@@ -4,7 +4,7 @@
 #include "debugger/shell/ui/window.h"
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 namespace kaldran::debugger {
 
@@ -14,6 +14,6 @@ void cmd_draw_input(TextWindow& window);
 std::size_t cmd_input_length();
 
 // The whole prompt, with its closing blank.
-void cmd_set_prompt(std::string prompt);
+void cmd_set_prompt(std::string_view prompt);
 
 } // namespace kaldran::debugger

@@ -7,6 +7,7 @@
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "platform/code_page.h"
 
 #include <algorithm>
 #include <utility>
@@ -145,7 +146,8 @@ void cmd_window_handler(TextWindow& window, WindowMessage message)
     case WIN_MSG_UPDATE:
         return;
     case WIN_MSG_CURSOR:
-        return scr_set_caret(std::max(std::min(window.current_line - window.first_line, window.interior.height - 1), 0), 0);
+        return scr_set_caret(std::max(std::min(window.current_line - window.first_line, window.interior.height - 1), 0),
+                             0);
     default:
         return win_default_handler(window, message);
     }
@@ -157,7 +159,7 @@ void cmd_print(ScreenElement color, std::string_view text)
     if (new_line)
         text.remove_prefix(1);
     if (messages.window != nullptr) {
-        show_message(*messages.window, message_field(color, text), new_line);
+        show_message(*messages.window, message_field(color, utf8_to_pc_text(text)), new_line);
         if (color == ERROR_MSG && messages.sound)
             con_beep();
     }

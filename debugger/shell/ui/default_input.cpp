@@ -18,12 +18,11 @@ void repeat_last_command()
 
 void cycle_display_mode()
 {
-    DisplayMode& chosen = dbg_shell().user_mode;
+    const DisplayMode chosen = dbg_shell().user_mode;
     if (chosen == DISPLAY_ASM)
-        chosen = scope_function() != nullptr ? DISPLAY_C : DISPLAY_MIXED;
+        dbg_choose_mode(scope_function() != nullptr ? DISPLAY_C : DISPLAY_MIXED);
     else
-        chosen = chosen == DISPLAY_C ? DISPLAY_MIXED : DISPLAY_ASM;
-    dbg_request_mode(chosen);
+        dbg_choose_mode(chosen == DISPLAY_C ? DISPLAY_MIXED : DISPLAY_ASM);
     dbg_set_event_mask(kKeyEvents);
 }
 

@@ -1,5 +1,6 @@
 #include "debugger/shell/ui/argument_dialog.h"
 #include "debugger/shell/ui/menu_boxes.h"
+#include "debugger/shell/ui/painter.h"
 #include "platform/text.h"
 
 namespace kaldran::debugger {
@@ -105,9 +106,14 @@ Key menu_pulldown(Menu& items, int row, int column)
 {
     MenuStack stack;
     menu_open(stack, items, row, column);
+    const WindowRect screen = scr_screen();
     while (!stack.empty()) {
         InputEvent& event = dbg_take_event(kAllEvents);
-        if (event.is(kDragEvents)) {
+        if (scr_screen() != screen) {
+            // QUODBW's window has been resized and drawn afresh, so the boxes are gone and what they saved is stale.
+            stack.clear();
+            hand_back(stack, event);
+        } else if (event.is(kDragEvents)) {
             on_drag(stack, event);
         } else if (event.is(kReleaseEvents)) {
             on_release(stack, event);

@@ -22,7 +22,7 @@ bool accepts(EditClass edit_class, char character)
     case EditClass::Hexadecimal:
         return is_hex_digit(character);
     case EditClass::Octal:
-        return character >= '0' && character <= '7';
+        return is_octal_digit(character);
     case EditClass::Binary:
         return character == '0' || character == '1';
     default:

@@ -55,8 +55,8 @@ void create(TextWindow& window)
 
 void save_layout(TextWindow& window)
 {
-    const auto kind = std::ranges::find(win_kinds(), window.name, &WindowKind::name);
-    if (kind == win_kinds().end())
+    WindowKind* const kind = win_kind_named(window.name);
+    if (kind == nullptr)
         return;
     if (!window.has(WIN_F_OFF))
         win_store_mode_rect(window);

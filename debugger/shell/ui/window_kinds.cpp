@@ -30,7 +30,8 @@ std::array<WindowKind, kWindowKindCount> kinds = {{
     {"DISASSEMBLY", {{1, 0, 17, 53}, {1, 0, 11, 53}, {}}, kAsmPane | kCodeRows | WIN_F_MEMORY},
     {"FILE: ", {{}, {11, 0, 9, 65}, {1, 0, 17, 80}}, kSourcePane | kCodeRows | WIN_F_STACK},
     {"PROFILE", everywhere({1, 0, 17, 80}), kConstantPane | WIN_F_VIRTUAL},
-    {"MEMORY", {{17, 36, 8, 44}, {19, 36, 6, 44}, {}},
+    {"MEMORY",
+     {{17, 36, 8, 44}, {19, 36, 6, 44}, {}},
      kAsmPane | WIN_F_VIRTUAL | WIN_F_CLOSABLE | WIN_F_MEMORY | WIN_F_REALTIME_ALL},
     {"CPU", {{1, 53, 17, 27}, {1, 53, 11, 27}, {}}, kAsmPane | WIN_F_REGISTERS | WIN_F_REALTIME_ALL},
     {"CALLS", {{}, {11, 65, 9, 15}, {17, 56, 8, 24}}, kSourcePane | WIN_F_CLOSABLE | WIN_F_STACK},
@@ -58,6 +59,12 @@ WindowKind* win_kind_by_name(std::string_view name)
 {
     const auto found = std::ranges::find_if(kinds, [&](const WindowKind& kind) { return kind.name.starts_with(name); });
     return found == kinds.end() ? nullptr : &*found;
+}
+
+WindowKind* win_kind_named(std::string_view name)
+{
+    WindowKind* const kind = win_kind_by_name(name);
+    return kind != nullptr && kind->name == name ? kind : nullptr;
 }
 
 WindowKind& win_dialog_kind(WindowRect rect)

@@ -56,6 +56,9 @@ std::span<WindowKind, kWindowKindCount> win_kinds();
 // The first kind whose name begins with the text, or null.
 WindowKind* win_kind_by_name(std::string_view name);
 
+// The kind of exactly that name, or null: "MEMORY STACK" is a window's name, but no kind's.
+WindowKind* win_kind_named(std::string_view name);
+
 // The spare kind, for a dialog or popup at that place in every mode. A negative row or column centres it.
 WindowKind& win_dialog_kind(WindowRect rect);
 

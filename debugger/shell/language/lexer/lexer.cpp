@@ -64,11 +64,6 @@ constexpr std::pair<char, char> kEscapes[] = {
 
 constexpr int kOctalEscapeDigits = 3;
 
-constexpr bool is_octal_digit(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
 constexpr bool begins_name(char c)
 {
     return is_letter(c) || c == '$' || c == '_';

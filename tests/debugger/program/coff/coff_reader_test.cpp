@@ -250,5 +250,16 @@ TEST(CoffReader, ADamagedFileNeverYieldsMoreThanItHolds)
     }
 }
 
+TEST(CoffReader, AClearedSectionTableLoadsNothing)
+{
+    Load load;
+    ASSERT_EQ(load.read(coff_write(program())), CoffError::None);
+    load.requests.clear();
+    util_clear_section_table(load.object);
+    EXPECT_EQ(load.object.sections.size(), 7);
+    EXPECT_EQ(coff_load_sections(load.object, load.hooks), CoffError::None);
+    EXPECT_THAT(load.requests, IsEmpty());
+}
+
 } // namespace
 } // namespace kaldran::debugger

@@ -2,6 +2,7 @@
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/ui/command_line.h"
 #include "debugger/shell/ui/command_window.h"
+#include "debugger/shell/ui/message_text.h"
 #include "debugger/target/control/host_target.h"
 #include "tests/debugger/shell/ui/scripted_screen.h"
 #include "tests/support/scratch_folder.h"
@@ -148,6 +149,37 @@ TEST_F(CommandWindow, TheAbortPollAnswersOnlyToWhatItIsAskedFor)
     EXPECT_FALSE(poll_after(buttons_up(3, 3), kKeyEvents | kPressEvents));
     EXPECT_TRUE(poll_after(kKeyEscape, kKeyEvents));
     EXPECT_EQ(last_message(), "User halt");
+}
+
+TEST_F(CommandWindow, ShowsUtf8NamesBesideThePcsOwnCharacters)
+{
+    cmd_print(FIELD_TEXT, "\rbüro \xC4\xC4\xC4\xB4 ±5µs \xC3");
+    EXPECT_EQ(text_at(kNewestRow, 1, 17), "büro ───┤ ±5µs ├ ");
+}
+
+TEST(MessageText, GrowsAtItsEnd)
+{
+    std::string text = "a";
+    util_append_words(str_appendf(text, " %s%d", "%s", 7), " b c");
+    EXPECT_EQ(text, std::string_view("a %s7\0b\0c", 9));
+}
+
+TEST_F(CommandWindow, AnArgumentOfTheWrongFormIsRefused)
+{
+    const struct {
+        ArgKind form;
+        std::string_view text;
+        std::string_view refusal;
+    } cases[] = {
+        {ARG_REGISTER, "ar3", ""},          {ARG_REGISTER, "ar3+1", "Register required"}, {ARG_LVALUE, "*0x100", ""},
+        {ARG_LVALUE, "1", "Lval required"}, {ARG_FUNCTION, "0x100", "Function required"},
+    };
+    for (const auto& [form, text, refusal] : cases) {
+        cmd_print(FIELD_TEXT, "\r");
+        ArgDesc argument = {.kind = static_cast<ArgKind>(ARG_EXPR | ARG_PARSE_ONLY | form)};
+        EXPECT_EQ(cmd_parse_arg_text(argument, text), refusal.empty()) << text;
+        EXPECT_EQ(last_message(), refusal) << text;
+    }
 }
 
 } // namespace

@@ -97,5 +97,18 @@ TEST_F(Menus, ABoxIsClippedToASmallScreen)
     EXPECT_EQ(whole_screen(), before);
 }
 
+TEST_F(Menus, AResizeOfTheScreenEndsTheMenu)
+{
+    std::string resized;
+    chosen.clear();
+    const auto resize = [&] {
+        resize_screen({.rows = 8, .columns = 40});
+        resized = whole_screen();
+    };
+    play({alt('F'), resize, "o", kKeyEscape});
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(whole_screen(), resized);
+}
+
 } // namespace
 } // namespace kaldran::debugger
