@@ -72,11 +72,12 @@ TEST(QuodbwTerminal, FollowsTheTerminalsSizeOnceNoDialogIsOpen)
     const CounterBench bench;
     TerminalSession terminal(bench, bench.debugger);
     const auto desktop_reaches_row_39 = [&] { return terminal.screen().row(39).starts_with("▒"); };
+    ASSERT_TRUE(terminal.wait_for("ADDI"));
     terminal.type("patch\r");
     ASSERT_TRUE(terminal.wait_for("Patch memory"));
     terminal.resize(40, 100);
     terminal.type("start");
-    ASSERT_TRUE(terminal.wait_for("[start."));
+    ASSERT_TRUE(terminal.wait_for("[start"));
     EXPECT_FALSE(desktop_reaches_row_39());
 
     terminal.type(keys::kEscape);
@@ -109,6 +110,9 @@ TEST_F(KeyInjection, TypesCommandsAndIsStoppedByQuit)
     bench.write("go", "");
     EXPECT_EQ(terminal.wait_for_exit(), 0);
     EXPECT_TRUE(bench.has("stopped"));
+
+    std::filesystem::remove(bench.path("go"));
+    EXPECT_THAT(bench.script(""), HasSubstr("3333")) << "in a batch run too";
 }
 
 TEST_F(KeyInjection, NeedsTheOptionAndASoundDllBesideTheProgram)

@@ -109,7 +109,8 @@ TEST_F(QuodbwWindow, TakesItsTrapsOutWhenItIsClosedDuringARun)
         EXPECT_EQ(display->window_size(window), (PixelSize{80 * 8, 25 * 16}));
         enter("go done");
         ASSERT_TRUE(comes_to_show("PC  00000103"));
-        enter("ba add; run");
+        enter("ba add");
+        enter("run");
         ASSERT_TRUE(comes_to_show("RUNNING"));
         display->xdotool({closing, window});
         EXPECT_EQ(debugger->wait(), 0) << closing;

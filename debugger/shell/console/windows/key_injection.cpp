@@ -3,7 +3,9 @@
 #include "debugger/shell/console/windows/input_queues.h"
 #include "platform/desktop/modules.h"
 
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace kaldran::debugger {
 namespace {
@@ -14,6 +16,12 @@ constexpr const char* kEntryName = "_VLDNCOMINITTRGPUTKEY";
 using Entry = void (*)(void (*put_key)(Key key));
 
 Entry entry = nullptr;
+
+struct EarlyKeys {
+    std::mutex mutex;
+    std::vector<Key> held;
+    bool released = false;
+} early;
 
 } // namespace
 
@@ -33,7 +41,25 @@ void con_unhook()
 
 void con_inject_key(Key key)
 {
-    con_keyq_put(key);
+    const std::scoped_lock lock(early.mutex);
+    if (early.released)
+        con_keyq_put(key);
+    else
+        early.held.push_back(key);
+}
+
+bool con_holds_injected_keys()
+{
+    const std::scoped_lock lock(early.mutex);
+    return !early.held.empty();
+}
+
+void con_release_injected_keys()
+{
+    const std::scoped_lock lock(early.mutex);
+    early.released = true;
+    for (const Key key : std::exchange(early.held, {}))
+        con_keyq_put(key);
 }
 
 } // namespace kaldran::debugger

@@ -14,4 +14,9 @@ void con_unhook();
 // Adds a key to those that are waiting. The DLL may call it from a thread of its own.
 void con_inject_key(Key key);
 
+// The start-up script throws keys away as it looks for Esc, and the DLL cannot know when that is over. So its keys are
+// held back until the debugger first waits for input, and releases them.
+bool con_holds_injected_keys();
+void con_release_injected_keys();
+
 } // namespace kaldran::debugger

@@ -164,8 +164,14 @@ MouseState read_mouse()
 // Input that has reached the queues would not end the wait.
 void idle()
 {
+    con_release_injected_keys();
     if (!con_queues_stirred())
         WaitMessage();
+}
+
+bool all_input_read()
+{
+    return !con_holds_injected_keys() && con_keyq_empty() && messages_ended();
 }
 
 bool start_mouse()
@@ -193,7 +199,7 @@ constexpr ConsoleBackEnd kWindowsConsole{
     .peek_key = peek_key,
     .drop_key = [] { con_keyq_get(); },
     .idle = idle,
-    .input_ended = [] { return con_keyq_empty() && messages_ended(); },
+    .input_ended = all_input_read,
     .keys_are_piped = keys_are_piped,
     .mouse_init = start_mouse,
     .mouse_set_range = con_mouse_clip_to,
