@@ -41,6 +41,14 @@ enum ScreenElement : std::uint8_t {
     FILE_BRK,
     FILE_PC,
     FILE_PC_BRK,
+
+    // The profiler's colours are fixed, and have no entry in the table.
+    PROF_MARK_ENABLED,
+    PROF_MARK_PENDING,
+    PROF_DISABLED,
+    PROF_DISABLED_CURRENT,
+    PROF_ROW,
+    PROF_ROW_CURRENT,
 };
 
 constexpr std::size_t kScreenElementCount = FILE_PC_BRK + 1;

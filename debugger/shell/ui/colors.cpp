@@ -16,6 +16,9 @@ std::array<ColorEntry, kScreenElementCount> colors = {{
     {"FILE_TEXT", 0x07}, {"FILE_BRK", 0x0F}, {"FILE_PC", 0x17}, {"FILE_PC_BRK", 0x1F},
 }};
 
+// From PROF_MARK_ENABLED on.
+constexpr std::uint8_t kFixedColors[] = {0x02, 0x8B, 0x04, 0x0C, 0x07, 0x0F};
+
 constexpr BorderSet border_set(std::string_view clockwise)
 {
     return {clockwise[0], clockwise[1], clockwise[2], clockwise[3],
@@ -45,7 +48,7 @@ std::span<ColorEntry, kScreenElementCount> scr_colors()
 
 std::uint8_t scr_color(ScreenElement element)
 {
-    return colors[element].attribute;
+    return element < kScreenElementCount ? colors[element].attribute : kFixedColors[element - kScreenElementCount];
 }
 
 ColorEntry* scr_find_color(std::string_view name)
