@@ -1,6 +1,7 @@
 #include "debugger/windows/quodbw.h"
 
 #include "debugger/shell/commands/patch_command.h"
+#include "debugger/shell/commands/profiler/profiler_mode.h"
 #include "debugger/shell/console/windows/key_injection.h"
 #include "debugger/shell/console/windows/windows_console.h"
 #include "debugger/shell/start_up.h"
@@ -25,6 +26,7 @@ int con_win_main(const Arguments& arguments, Bus& bus)
         .has_font_option = true,
         .report = kReport,
         .patch = cmd_patch,
+        .profiler = &prof_mode(),
         .stop_input = con_unhook,
     };
     dbg_main(arguments, quodbw, windows_console(), bus);
