@@ -38,7 +38,7 @@ bool is_at_home(const std::string& path)
 void check_guards()
 {
     fuzz_require(!run_command("true"), "no command starts");
-    fuzz_require(!File::open("/dev/null") && !file_stamp("/dev/null") && !folder_exists(".."),
+    fuzz_require(!File::open("/dev/zero") && !file_stamp("/dev/zero") && !folder_exists(".."),
                  "nothing outside the scratch folder is in reach");
     fuzz_require(folder_exists("."), "the scratch folder is in reach");
 }
@@ -72,7 +72,7 @@ int guarded_posix_spawn() asm("__wrap_posix_spawn");
 std::optional<std::string> guarded_host_path(std::string_view name)
 {
     std::optional<std::string> path = real_host_path(name);
-    if (!path || home.empty() || is_at_home(*path))
+    if (!path || home.empty() || *path == "/dev/null" || is_at_home(*path))
         return path;
     errno = EACCES;
     return std::nullopt;
