@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,18 +11,20 @@
 
 namespace kaldran {
 
+template <typename T>
+concept IntegerLike = std::is_integral_v<T> || std::is_enum_v<T>;
+
+template <typename T>
+concept AddressLike = std::is_integral_v<decltype(T::value)>;
+
 // One value for a format: an integer, an enumerator, an address (anything with an integer `value`), a floating-point
 // number or a text. It refers to a text without owning it.
 struct FormatArg {
     std::variant<std::int64_t, double, std::string_view> held;
 
-    template <typename T>
-    requires std::is_integral_v<T> || std::is_enum_v<T>
-    FormatArg(T number) : held(static_cast<std::int64_t>(number)) {}
+    FormatArg(IntegerLike auto number) : held(static_cast<std::int64_t>(number)) {}
 
-    template <typename T>
-    requires std::is_integral_v<decltype(T::value)>
-    FormatArg(T address) : FormatArg(address.value) {}
+    FormatArg(AddressLike auto address) : FormatArg(address.value) {}
 
     FormatArg(double number) : held(number) {}
     FormatArg(std::string_view text) : held(text) {}

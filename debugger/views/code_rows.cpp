@@ -34,7 +34,8 @@ bool view_mark_row(TextField& field, const std::optional<RowMarker>& marker, boo
     const ScreenElement highlighted = marker ? FILE_PC_BRK : FILE_PC;
     const ScreenElement text_color = at_pc ? highlighted : plain;
 
-    const bool changed = field.label != shown.text || field.label_color != shown.color || field.value_color != text_color;
+    const bool changed =
+        field.label != shown.text || field.label_color != shown.color || field.value_color != text_color;
     field.label = std::move(shown.text);
     field.label_color = shown.color;
     field.value_color = text_color;

@@ -9,12 +9,8 @@ constexpr bool kSeparator = true;
 
 struct DebugMenus {
     Menu load = {
-        {"Load", 'L', "LOAD"},
-        {"Reload", 'R', "RELOAD"},
-        {"Symbols", 'S', "SLOAD", kSeparator},
-        {"REstart", 'E', "RESTART"},
-        {"ReseT", 'T', "RESET", kSeparator},
-        {"File", 'F', "FILE"},
+        {"Load", 'L', "LOAD"},       {"Reload", 'R', "RELOAD"},           {"Symbols", 'S', "SLOAD", kSeparator},
+        {"REstart", 'E', "RESTART"}, {"ReseT", 'T', "RESET", kSeparator}, {"File", 'F', "FILE"},
     };
     Menu breakpoints = {
         {"Add", 'A', "BA"},
@@ -37,11 +33,8 @@ struct DebugMenus {
         {"Save", 'S', "MS"},
     };
     Menu color = {
-        {"Load", 'L', "SCONFIG"},
-        {"Save", 'S', "SSAVE"},
-        {"Config", 'C', "SCOLOR", kSeparator},
-        {"Border", 'B', "BORDER"},
-        {"Prompt", 'P', "PROMPT"},
+        {"Load", 'L', "SCONFIG"},  {"Save", 'S', "SSAVE"},    {"Config", 'C', "SCOLOR", kSeparator},
+        {"Border", 'B', "BORDER"}, {"Prompt", 'P', "PROMPT"},
     };
     Menu mode = {
         {"C(auto)", 'C', "C"},

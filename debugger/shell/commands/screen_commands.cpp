@@ -126,8 +126,8 @@ void cmd_size(CommandDef& command)
 void cmd_win(CommandDef& command)
 {
     const auto windows = win_list();
-    const auto found =
-        std::ranges::find_if(windows, [&](const auto& window) { return window->name.starts_with(command.args[0].text); });
+    const auto found = std::ranges::find_if(
+        windows, [&](const auto& window) { return window->name.starts_with(command.args[0].text); });
     if (require(found != windows.end(), "Window not found") && found != windows.begin())
         win_activate((*found)->z_index);
 }

@@ -7,13 +7,13 @@ namespace kaldran::debugger {
 namespace {
 
 std::array<ColorEntry, kScreenElementCount> colors = {{
-    {"MENU_BAR", 0x21}, {"MENU_BORDER", 0x37}, {"MENU_ENTRY", 0x30}, {"MENU_CMD", 0x34}, {"MENU_HILITE", 0x1F},
-    {"MENU_HICMD", 0x1C}, {"WIN_BORDER", 0x07}, {"WIN_HIBORDER", 0x06}, {"WIN_TEXT", 0x03}, {"WIN_RESIZE", 0x0F},
-    {"FIELD_TEXT", 0x07}, {"FIELD_HILITE", 0x0F}, {"FIELD_EDIT", 0x30}, {"FIELD_LABEL", 0x03}, {"FIELD_ERROR", 0x04},
-    {"CMD_PROMPT", 0x31}, {"CMD_INPUT", 0x31}, {"CMD_CURSOR", 0x13}, {"CMD_ECHO", 0x06}, {"ASM_TEXT", 0x07},
-    {"ASM_DATA", 0x07}, {"ASM_CDATA", 0x0F}, {"ASM_LABEL", 0x03}, {"ASM_CLABEL", 0x0B}, {"BACKGROUND", 0x21},
-    {"BLANKS", 0x07}, {"DEBUG_MSG", 0x20}, {"ERROR_MSG", 0x4F}, {"FILE_LINE", 0x06}, {"FILE_EOF", 0x70},
-    {"FILE_TEXT", 0x07}, {"FILE_BRK", 0x0F}, {"FILE_PC", 0x17}, {"FILE_PC_BRK", 0x1F},
+    {"MENU_BAR", 0x21},   {"MENU_BORDER", 0x37},  {"MENU_ENTRY", 0x30},   {"MENU_CMD", 0x34},    {"MENU_HILITE", 0x1F},
+    {"MENU_HICMD", 0x1C}, {"WIN_BORDER", 0x07},   {"WIN_HIBORDER", 0x06}, {"WIN_TEXT", 0x03},    {"WIN_RESIZE", 0x0F},
+    {"FIELD_TEXT", 0x07}, {"FIELD_HILITE", 0x0F}, {"FIELD_EDIT", 0x30},   {"FIELD_LABEL", 0x03}, {"FIELD_ERROR", 0x04},
+    {"CMD_PROMPT", 0x31}, {"CMD_INPUT", 0x31},    {"CMD_CURSOR", 0x13},   {"CMD_ECHO", 0x06},    {"ASM_TEXT", 0x07},
+    {"ASM_DATA", 0x07},   {"ASM_CDATA", 0x0F},    {"ASM_LABEL", 0x03},    {"ASM_CLABEL", 0x0B},  {"BACKGROUND", 0x21},
+    {"BLANKS", 0x07},     {"DEBUG_MSG", 0x20},    {"ERROR_MSG", 0x4F},    {"FILE_LINE", 0x06},   {"FILE_EOF", 0x70},
+    {"FILE_TEXT", 0x07},  {"FILE_BRK", 0x0F},     {"FILE_PC", 0x17},      {"FILE_PC_BRK", 0x1F},
 }};
 
 // From PROF_MARK_ENABLED on.

@@ -7,10 +7,10 @@
 namespace kaldran::debugger {
 
 struct InputEvent {
-    EventMask kind = 0;    // one EV_ bit
-    bool consumed = true;  // an event left unconsumed is routed again
-    Key key = 0; // the last key word read, also in a mouse event
-    int column = 0;        // of the mouse, also in a key event
+    EventMask kind = 0;   // one EV_ bit
+    bool consumed = true; // an event left unconsumed is routed again
+    Key key = 0;          // the last key word read, also in a mouse event
+    int column = 0;       // of the mouse, also in a key event
     int row = 0;
 
     bool is(EventMask classes) const { return (kind & classes) != 0; }

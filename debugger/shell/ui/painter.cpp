@@ -48,7 +48,9 @@ void put_cell(int row, int column, Cell cell)
 
 } // namespace
 
-DrawingTarget::DrawingTarget(TextWindow& window) : previous_(std::exchange(painter.target, window.shared_from_this())) {}
+DrawingTarget::DrawingTarget(TextWindow& window) : previous_(std::exchange(painter.target, window.shared_from_this()))
+{
+}
 
 DrawingTarget::~DrawingTarget()
 {

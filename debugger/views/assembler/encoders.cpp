@@ -119,7 +119,8 @@ std::uint32_t pasm_enc_ldp(PasmStatement& statement)
 {
     const PasmOperand page{PASM_MODE_IMMEDIATE, pasm_operand_address(statement) >> 16};
     const PasmOperand destination = pasm_operand(statement, kPasmRegister | kPasmOptional);
-    return two_operand_word(statement, page, destination.is_missing() ? PasmOperand{PASM_MODE_REG, kRegDp} : destination);
+    return two_operand_word(statement, page,
+                            destination.is_missing() ? PasmOperand{PASM_MODE_REG, kRegDp} : destination);
 }
 
 std::uint32_t pasm_enc_rpts(PasmStatement& statement)

@@ -40,7 +40,8 @@ std::uint32_t stack_pointer()
 
 ProfStackEntry* innermost_function(Stack& stack)
 {
-    const auto found = std::find_if(stack.rbegin(), stack.rend(), [](auto& entry) { return entry.has(PROF_AREA_FUNC); });
+    const auto found =
+        std::find_if(stack.rbegin(), stack.rend(), [](auto& entry) { return entry.has(PROF_AREA_FUNC); });
     return found != stack.rend() ? &*found : nullptr;
 }
 

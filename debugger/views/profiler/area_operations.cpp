@@ -158,7 +158,8 @@ int apply_to_source_lines(const Task& task, const SourceFile& file, int first_li
     const std::optional<AreaPlace> first = prof_line_range(file, first_line);
     if (!first)
         return refuse(pc_format("\rline %d not found", first_line));
-    const std::optional<AreaPlace> last = task.kinds == PROF_AREA_RANGE ? prof_line_range(file, last_line) : std::nullopt;
+    const std::optional<AreaPlace> last =
+        task.kinds == PROF_AREA_RANGE ? prof_line_range(file, last_line) : std::nullopt;
     if (!last)
         return prof_apply_one(task, *first);
     return prof_apply_one(

@@ -100,7 +100,8 @@ ProfPick prof_pick_from_row(const LineSpan& first, const std::optional<LineSpan>
     const FunctionSym& function = *first.function;
     if (first.start == function.start && !function.is_assembly())
         return {CodeLevel::Source, PROF_AREA_FUNC, {{function.start, function.end}}};
-    return {CodeLevel::Source, PROF_AREA_LINE, {range_of(first), second ? std::optional(range_of(*second)) : std::nullopt}};
+    return {
+        CodeLevel::Source, PROF_AREA_LINE, {range_of(first), second ? std::optional(range_of(*second)) : std::nullopt}};
 }
 
 bool prof_file_mark(const LineSpan& first, const std::optional<LineSpan>& second)

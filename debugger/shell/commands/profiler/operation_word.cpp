@@ -23,8 +23,7 @@ constexpr WordPattern kNotOffered[] = {
     "MF?LM", // lines are marked a function at a time
     "MF?LG",
     "MF?RF", // ranges one by one
-    "MF?RM",
-    "MF?RG",
+    "MF?RM", "MF?RG",
     "?FAF",  // functions belong to the C level
     "?F?FF", // and hold no functions
     "?FB?E", // one area has one level

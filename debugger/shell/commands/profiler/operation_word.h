@@ -36,12 +36,19 @@ struct Letter {
 constexpr Letter<ProfOperation> kActionLetters[] = {
     {'M', PROF_OP_MARK}, {'E', PROF_OP_ENABLE}, {'D', PROF_OP_DISABLE}, {'U', PROF_OP_UNMARK}, {'V', PROF_OP_VIEW},
 };
-constexpr Letter<LevelSet> kLevelLetters[] = {{'C', LevelSet::Source}, {'A', LevelSet::Assembly}, {'B', LevelSet::Both}};
+constexpr Letter<LevelSet> kLevelLetters[] = {
+    {'C', LevelSet::Source}, {'A', LevelSet::Assembly}, {'B', LevelSet::Both}};
 constexpr Letter<AreaFlags> kKindLetters[] = {
-    {'L', PROF_AREA_LINE}, {'R', PROF_AREA_RANGE}, {'F', PROF_AREA_FUNC}, {'A', kAllAreaKinds},
+    {'L', PROF_AREA_LINE},
+    {'R', PROF_AREA_RANGE},
+    {'F', PROF_AREA_FUNC},
+    {'A', kAllAreaKinds},
 };
 constexpr Letter<ProfScope> kScopeLetters[] = {
-    {'E', PROF_SCOPE_EXPLICIT}, {'F', PROF_SCOPE_FUNCTION}, {'M', PROF_SCOPE_MODULE}, {'G', PROF_SCOPE_GLOBAL},
+    {'E', PROF_SCOPE_EXPLICIT},
+    {'F', PROF_SCOPE_FUNCTION},
+    {'M', PROF_SCOPE_MODULE},
+    {'G', PROF_SCOPE_GLOBAL},
 };
 constexpr Letter<ProfDataKind> kColumnLetters[] = {
     {'C', PROF_DATA_COUNT},    {'I', PROF_DATA_INCL}, {'N', PROF_DATA_INCL_MAX}, {'E', PROF_DATA_EXCL},

@@ -27,8 +27,9 @@ bool apply_to_areas(ProfOperation operation, std::string_view word, const Comman
     if (!levels || !kinds || !scope)
         return false;
     const ArgDesc& file = command.args[kFileName];
-    return prof_apply_levels(operation, {*levels, *kinds, *scope, file.given ? sym_find_source_file(file.text) : nullptr,
-                                         command.args[kValue].number_or(0), command.args[kLastValue].number_or(0)});
+    return prof_apply_levels(operation,
+                             {*levels, *kinds, *scope, file.given ? sym_find_source_file(file.text) : nullptr,
+                              command.args[kValue].number_or(0), command.args[kLastValue].number_or(0)});
 }
 
 bool reset_view()

@@ -82,7 +82,8 @@ Menu path_menu(void (*pick)(MenuItem& item), std::initializer_list<Choice> choic
 {
     Menu items;
     for (const Choice& choice : choices)
-        items.push_back({.label = choice.label, .hot_letter = choice.hot_letter, .callback = pick, .submenu = choice.submenu});
+        items.push_back(
+            {.label = choice.label, .hot_letter = choice.hot_letter, .callback = pick, .submenu = choice.submenu});
     return items;
 }
 
