@@ -2,6 +2,7 @@
 
 #include "debugger/dos/program/system_command.h"
 #include "debugger/shell/commands/patch_command.h"
+#include "debugger/shell/commands/profiler/profiler_mode.h"
 #include "debugger/shell/commands/session_commands.h"
 #include "debugger/shell/console/back_end.h"
 #include "debugger/shell/event_loop.h"
@@ -115,6 +116,7 @@ void start_debugger(const Arguments& arguments, const Texts& commands)
         .max_columns = kMaxScreenColumns,
         .system = dos_cmd_system,
         .patch = cmd_patch,
+        .profiler = &prof_mode(),
     };
     try {
         dbg_main(arguments, build, kConsole, bus());
