@@ -21,7 +21,7 @@ struct BitmapFont {
 
     std::size_t pixel_index(std::uint8_t character, int x, int y) const
     {
-        return static_cast<std::size_t>((character * cell.height + y) * cell.width + x);
+        return (std::size_t{character} * cell.height + y) * cell.width + x;
     }
 
     bool has_ink(std::uint8_t character, int x, int y) const { return ink[pixel_index(character, x, y)] != 0; }

@@ -6,7 +6,6 @@
 namespace kaldran {
 namespace {
 
-// SDL loads Xlib when it needs it, and so does this: a host without it still runs the programs.
 using ErrorHandler = int (*)(void* display, void* error);
 using BreakHandler = int (*)(void* display);
 using ExitHandler = void (*)(void* display, void* data);
@@ -19,14 +18,22 @@ int note_loss()
     return 0;
 }
 
+// SDL loads Xlib when it needs it, and so does this: a host without it still runs the programs.
 template <typename... Args>
-void call_if_present(void* library, const char* name, Args... args)
+void call_xlib(const char* name, Args... args)
 {
-    if (void* function = SDL_LoadFunction(library, name))
+    static void* const xlib = SDL_LoadObject("libX11.so.6");
+    if (void* function = xlib ? SDL_LoadFunction(xlib, name) : nullptr)
         reinterpret_cast<void (*)(Args...)>(function)(args...);
 }
 
 } // namespace
+
+void catch_display_errors()
+{
+    call_xlib<ErrorHandler>("XSetErrorHandler", [](void*, void*) { return note_loss(); });
+    call_xlib<BreakHandler>("XSetIOErrorHandler", [](void*) { return note_loss(); });
+}
 
 void watch_display(SDL_Window* window)
 {
@@ -35,14 +42,8 @@ void watch_display(SDL_Window* window)
     SDL_GetVersion(&system.version);
     if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11)
         return;
-    void* const xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib)
-        return;
-    void* const display = system.info.x11.display;
-    call_if_present<ErrorHandler>(xlib, "XSetErrorHandler", [](void*, void*) { return note_loss(); });
-    call_if_present<BreakHandler>(xlib, "XSetIOErrorHandler", [](void*) { return note_loss(); });
-    call_if_present<void*, ExitHandler, void*>(
-        xlib, "XSetIOErrorExitHandler", display, [](void*, void*) {}, nullptr);
+    const ExitHandler carry_on = [](void*, void*) {};
+    call_xlib<void*, ExitHandler, void*>("XSetIOErrorExitHandler", system.info.x11.display, carry_on, nullptr);
 }
 
 bool display_lost()

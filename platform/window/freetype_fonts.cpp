@@ -46,7 +46,7 @@ std::optional<BitmapFont> read_size(FT_Face face, int size)
     BitmapFont font{{whole_pixels(face->glyph->advance.x), face->available_sizes[size].height}};
     if (font.cell.width <= 0 || font.cell.height <= 0)
         return std::nullopt;
-    font.ink.resize(static_cast<std::size_t>(kFontCharacters * font.cell.width * font.cell.height));
+    font.ink.resize(std::size_t{kFontCharacters} * font.cell.width * font.cell.height);
     for (int code = 0; code < kFontCharacters; ++code) {
         const auto character = static_cast<std::uint8_t>(code);
         if (load_glyph(face, pc_character_to_unicode(character)))

@@ -47,8 +47,11 @@ bool start_video()
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     return std::ranges::any_of(kDisplayDrivers, [](const DisplayDriver& driver) {
+        if (environment_value(driver.variable).value_or("").empty())
+            return false;
+        catch_display_errors();
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver.use_graphics_card);
-        return !environment_value(driver.variable).value_or("").empty() && SDL_VideoInit(driver.name) == 0;
+        return SDL_VideoInit(driver.name) == 0;
     });
 }
 
