@@ -26,7 +26,7 @@ digits:         .space  10              ; where a number is turned into text
 digits_end:     .space  1
 
         .entry  _c_int00
-        .global _c_int00, _put_result, C$$IO$$, C$$EXIT, __CIOBUF_
+        .global _c_int00, _exit, _put_result, C$$IO$$, C$$EXIT, __CIOBUF_
 
         .text
 
@@ -37,6 +37,7 @@ _c_int00:
         LDI     stack,SP
         LDI     SP,AR3
         CALL    _main
+_exit:                                  ; where the profiler puts its first stop-point
 
 ; With C I/O the debugger keeps a breakpoint on each of these two labels. Without it, requests go unheard.
 C$$EXIT:

@@ -31,7 +31,7 @@ void profile_stops(benchmark::State& state)
         terminal.type("take lines.cmd,0\r");
         await(terminal, mark);
     };
-    take("mcfg\nmclf main\nmclf factorial\nmclf filter_step\nmclf remember\nsa C$$EXIT\npf main\nvac view.txt");
+    take("mcfg\nmclf main\nmclf factorial\nmclf filter_step\nmclf remember\nsa exit\npf main\nvac view.txt");
     const std::string saved = bench.read("view.txt");
     const std::string_view label = "BP Hits:";
     const long hits = std::stol(saved.substr(saved.find(label) + label.size()));

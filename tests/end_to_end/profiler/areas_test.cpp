@@ -13,8 +13,8 @@ TEST_F(Profiler, RefusesAreasWithAReason)
 {
     start_up = "ma 0,0x8000,RAM\nma 0x809800,0x800,RAM\nmap on";
     const std::pair<std::string, std::string> cases[] = {
-        {"mcre demo.c,56,58", ""},
-        {"mcre demo.c,57,60", "Overlapping Range"},
+        {"mcre demo.c,56,60", ""},
+        {"mcre demo.c,57,61", "Overlapping Range"},
         {"mcre demo.c,39,46", "Range overlaps function"},
         {"mcle demo.c,57", ""},
         {"mcle demo.c,57", ""},
@@ -40,7 +40,7 @@ TEST_F(Profiler, RefusesAreasWithAReason)
     for (std::size_t index = 0; index < commands.size(); ++index)
         EXPECT_EQ(trimmed(printed[index].substr(0, printed[index].find("---"))), cases[index].second)
             << commands[index];
-    EXPECT_THAT(areas_after(commands), ElementsAre("CR <demo>#56-58", "CL <demo>#57", "AR 00004000-00004004"));
+    EXPECT_THAT(areas_after(commands), ElementsAre("CR <demo>#56-60", "CL <demo>#57", "AR 00004000-00004004"));
 }
 
 TEST_F(Profiler, SelectsByLevelKindAndScope)
@@ -63,7 +63,7 @@ TEST_F(Profiler, SelectsByLevelKindAndScope)
 
 TEST_F(Profiler, FunctionAndLinesComeAndGoIndependently)
 {
-    const Lines run = {"sa C$$EXIT", "pf main"};
+    const Lines run = {"sa exit", "pf main"};
     EXPECT_THAT(rows_after(joined({"mcle demo.c,39", "mcfe factorial", "ucle demo.c,39"}, run)),
                 ElementsAre("CF factorial() 5 144 144 144 30"));
     EXPECT_THAT(rows_after(joined({"mcfe factorial", "mcle demo.c,39", "ucfe factorial"}, run)),
@@ -79,11 +79,11 @@ TEST_F(Profiler, ListsStopPoints)
         MatchesRegex("Address  \tSymbolic Information\n[^\n]+\n0000.... main, in line 56, \"demo.c\"\n00004000"));
 }
 
-TEST_F(Profiler, LoadStartsAfresh)
+TEST_F(Profiler, LoadStartsAfreshWithAStopPointAtExit)
 {
     const std::string load = "load " + build_path("examples/demo.out");
     const Lines before = {"mcfg", "sa classify", "vfcfm filter.c", "vdc", "pf main", load};
-    EXPECT_THAT(rows_after(joined(before, {"pr", "mcfe classify", "sa C$$EXIT", "pf main"})),
+    EXPECT_THAT(rows_after(joined(before, {"pr", "mcfe classify", "pf main"})),
                 ElementsAre("CF classify() 1 19 19 19 19"));
     EXPECT_THAT(log(), HasSubstr("Cannot resume profile"));
 }

@@ -2,8 +2,8 @@
 // register 5, and anything else 1. In the example:
 //
 //   factorial    30 when it recurses and 24 when not, so 4 * 30 + 24 = 144 for 5!
-//   remember     48        filter_step  72 of its own        classify  19        main  310 of its own
-//   put_text     135, 198 and 50        put_number  1188 and 802
+//   remember     48        filter_step  72 of its own        classify  19        main  293 of its own
+//   put_result   1356 for 120 and 1016 for 10, with its subroutines
 #include "tests/end_to_end/profiler/profiler_bench.h"
 
 namespace kaldran::test {
@@ -16,13 +16,13 @@ using testing::IsSupersetOf;
 using testing::Not;
 using testing::UnorderedElementsAre;
 
-const Lines kWholeRun = {"sa C$$EXIT", "pf main"};
+const Lines kWholeRun = {"sa exit", "pf main"};
 
 TEST_F(Profiler, CountsEveryFunction)
 {
     EXPECT_THAT(rows_after(joined({"mcfg"}, kWholeRun)),
                 UnorderedElementsAre("CF factorial() 5 144 144 144 30", "CF classify() 1 19 19 19 19",
-                                     "CF main() 1 3806 3806 310 310", "CF remember() 8 384 48 384 48",
+                                     "CF main() 1 3788 3788 293 293", "CF remember() 8 384 48 384 48",
                                      "CF filter_step() 8 960 120 576 72"));
 }
 
@@ -30,20 +30,20 @@ TEST_F(Profiler, RunCyclesAreThoseOfABenchmarkRun)
 {
     for (const Lines& marks :
          {Lines{}, {"mcfg"}, {"mclf main", "mclf factorial"}, {"mcfg", "malf factorial", "malf main"}})
-        EXPECT_THAT(reply(joined(marks, kWholeRun)), HasSubstr("Run Cycles = 3806   Profile Cycles = 3806 "));
+        EXPECT_THAT(reply(joined(marks, kWholeRun)), HasSubstr("Run Cycles = 3788   Profile Cycles = 3788 "));
 
     debugger = {"quodb", build_path("examples/demo.out")};
-    EXPECT_EQ(reply({"go main", "ba C$$EXIT", "runb", "? clk"}), "3806");
+    EXPECT_EQ(reply({"go main", "ba exit", "runb", "? clk"}), "3788");
 }
 
 TEST_F(Profiler, ReportsItsEndsAndHits)
 {
     // The entry, the return and the stop-point.
-    EXPECT_THAT(reply({"mcfe classify", "sa C$$EXIT", "pf main"}),
+    EXPECT_THAT(reply({"mcfe classify", "sa exit", "pf main"}),
                 testing::MatchesRegex("Start Point = 0000.... main, at line 50, \"demo.c\"\n"
                                       "Profiling...\n"
-                                      "Stop Point = 0000....  \tC\\$\\$EXIT\n"
-                                      "Run Cycles = 3806   Profile Cycles = 3806    Hits = 3"));
+                                      "Stop Point = 0000....  \texit\n"
+                                      "Run Cycles = 3788   Profile Cycles = 3788    Hits = 3"));
 }
 
 TEST_F(Profiler, CountsLinesInEachActivation)
@@ -77,7 +77,7 @@ TEST_F(Profiler, CountsInstructions)
 
 TEST_F(Profiler, QuickRunHasNoExclusiveFigures)
 {
-    EXPECT_THAT(rows_after({"mcfe factorial", "mcfe filter_step", "vde", "sa C$$EXIT", "pq main", "vdx", "vse"}),
+    EXPECT_THAT(rows_after({"mcfe factorial", "mcfe filter_step", "vde", "sa exit", "pq main", "vdx", "vse"}),
                 ElementsAre("CF factorial() 5 144 144", "CF filter_step() 8 960 120"));
 }
 
@@ -85,7 +85,7 @@ TEST_F(Profiler, DisabledAreaIsLeftOutOfItsCallers)
 {
     const Lines commands = joined({"mcfe filter_step", "mcfe remember", "dcfe remember"}, kWholeRun);
     EXPECT_THAT(rows_after(commands), ElementsAre("CF remember() Disabled", "CF filter_step() 8 576 72 576 72"));
-    EXPECT_THAT(log(), HasSubstr("Run Cycles = 3806   Profile Cycles = 3422 "));
+    EXPECT_THAT(log(), HasSubstr("Run Cycles = 3788   Profile Cycles = 3404 "));
     EXPECT_THAT(rows_after(joined(commands, {"ebag", "pf main"})),
                 ElementsAre("CF remember() 8 384 48 384 48", "CF filter_step() 8 960 120 576 72"));
 }
@@ -93,24 +93,24 @@ TEST_F(Profiler, DisabledAreaIsLeftOutOfItsCallers)
 TEST_F(Profiler, ResumesInsideActiveAreas)
 {
     const Lines start = {"mcfe main", "mcfe filter_step", "sa remember", "pf main"};
-    const Lines finish = {"sr", "sa C$$EXIT", "pr"};
+    const Lines finish = {"sr", "sa exit", "pr"};
     EXPECT_THAT(rows_after(joined(joined(start, {"pr", "pr"}), finish)),
-                ElementsAre("CF main() 1 3806 3806 310 310", "CF filter_step() 8 960 120 576 72"));
+                ElementsAre("CF main() 1 3788 3788 293 293", "CF filter_step() 8 960 120 576 72"));
     // From one call of remember to the next: 120 in the filter and 28 in main's loop.
     EXPECT_THAT(reply(joined(start, {"pr 1"})), HasSubstr("Run Cycles = 148 "));
     // An active area may go.
     EXPECT_THAT(rows_after(joined(joined(start, {"ucfe filter_step"}), finish)),
-                ElementsAre("CF main() 1 3806 3806 310 310"));
+                ElementsAre("CF main() 1 3788 3788 293 293"));
 }
 
 TEST_F(Profiler, ServesTheProgramsOutput)
 {
     debugger.emplace_back("-o");
     const std::string printed = reply(joined({"mcfg"}, kWholeRun));
-    EXPECT_THAT(squeezed(printed), HasSubstr("5! = 120\n peak = 10\n"));
-    EXPECT_THAT(printed, HasSubstr("Run Cycles = 3806 "));
+    EXPECT_THAT(printed, testing::ContainsRegex("Profiling...\n ?5! = 120\n ?peak = 10\nStop Point"));
+    EXPECT_THAT(printed, HasSubstr("Run Cycles = 3788 "));
     // The breakpoint of the program's exit ends a run that never reaches its start.
-    EXPECT_THAT(reply({"sa C$$EXIT", "pf 0x7000"}), EndsWith("Cannot start profiler"));
+    EXPECT_THAT(reply({"sa exit", "pf 0x7000"}), EndsWith("Cannot start profiler"));
 }
 
 TEST_F(Profiler, RefusesWhatCannotRun)
@@ -125,17 +125,16 @@ TEST_F(Profiler, RefusesWhatCannotRun)
 TEST_F(Profiler, RecoversFromARefusedBreakpoint)
 {
     start_up = "ma 0,0x8000,RAM\nma 0x809800,0x800,RAM\nmap on";
-    const Lines printed =
-        replies({"pf 0x9000", "sa 0x9000", "pf main", "sr", "mcfe classify", "sa C$$EXIT", "pf main"});
+    const Lines printed = replies({"pf 0x9000", "sa 0x9000", "pf main", "sr", "mcfe classify", "sa exit", "pf main"});
     EXPECT_THAT(printed[0], HasSubstr("Fatal Error: Start Point BP set failure at 9000\nCannot start profiler"));
     EXPECT_THAT(printed[2], HasSubstr("Fatal Error: Cannot set stoppoint at 9000"));
-    EXPECT_THAT(printed.back(), EndsWith("Run Cycles = 3806   Profile Cycles = 3806    Hits = 3"));
+    EXPECT_THAT(printed.back(), EndsWith("Run Cycles = 3788   Profile Cycles = 3788    Hits = 3"));
 }
 
 TEST_F(Profiler, SaysWhenTheBreakpointsRunOut)
 {
     const std::string printed =
-        reply({"eval r0 = 0x4000", "take " + write("many.cmd", "loop 500\nmale r0++\nendloop\n") + ",0", "sa C$$EXIT",
+        reply({"eval r0 = 0x4000", "take " + write("many.cmd", "loop 500\nmale r0++\nendloop\n") + ",0", "sa exit",
                "pf main"});
     EXPECT_THAT(printed, HasSubstr("BP limit exceeded (41f2)"));
     EXPECT_THAT(printed, Not(HasSubstr("BP limit exceeded (41f1)")));

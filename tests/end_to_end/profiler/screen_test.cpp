@@ -82,7 +82,7 @@ TEST_F(ProfilerScreen, MenusMarkRunAndSave)
     terminal->type(kEnter);
     ASSERT_TRUE(lacks("Enter Function Name"));
 
-    ASSERT_TRUE(typing("\033saC$$EXIT\r\033pqmain\r", "CR <demo>#62-66 8 1142 144"));
+    ASSERT_TRUE(typing("\033saexit\r\033pqmain\r", "CR <demo>#62-66 8 1142 144"));
     ASSERT_TRUE(typing("\033vd", "Inclusive Max"));
     EXPECT_FALSE(has("Exclusive"));
     ASSERT_TRUE(typing("c", "CF factorial() 5 16%"));
@@ -132,34 +132,45 @@ TEST_F(ProfilerScreen, ClicksPickInstructions)
 
 TEST_F(ProfilerScreen, WindowScrollsAndChangesItsColumn)
 {
-    ASSERT_TRUE(typing("mclf main\rsa C$$EXIT\rpf main\r", "CL <demo>#56 1 152 152 8 8"));
+    ASSERT_TRUE(typing("mclf main\rsa exit\rpf main\r", "CL <demo>#56 1 152 152 8 8"));
     EXPECT_TRUE(has_color("CL <demo>#56", kCurrentRow));
     terminal->type(kDown);
     EXPECT_TRUE(has_color("CL <demo>#57", kCurrentRow));
     EXPECT_TRUE(has_color("CL <demo>#56", kRow));
     terminal->type(kEnd);
-    ASSERT_TRUE(has_color("CL <demo>#77", kCurrentRow));
+    ASSERT_TRUE(has_color("CL <demo>#75", kCurrentRow));
     EXPECT_TRUE(lacks("#56") && shows("Area Name"));
     ASSERT_TRUE(typing("vac view.txt\r", "saved to"));
     EXPECT_THAT(bench.read("view.txt"), testing::HasSubstr("#56"));
     terminal->type(kHome);
     ASSERT_TRUE(has_color("CL <demo>#56", kCurrentRow));
 
-    ASSERT_TRUE(clicking("Area Name", "CL <demo>#61 9 18% ═"));
-    ASSERT_TRUE(clicking("Area Name", "CL <demo>#58 1195 31% ═"));
-    ASSERT_TRUE(clicking("Area Name", "Area Name Count ║", MouseButton::Right));
+    ASSERT_TRUE(clicking("Area Name", "CL <demo>#61 9 19% ═"));
+    ASSERT_TRUE(clicking("Area Name", "CL <demo>#57 1365 36% ═"));
+    ASSERT_TRUE(clicking("Area Name", "Area Name Count ▲", MouseButton::Right));
 
     terminal->click(place_of("<demo>#70"), MouseButton::Right);
     ASSERT_TRUE(typing("win FILE\r", "Le> summary.level = classify"));
+}
+
+TEST_F(ProfilerScreen, SmallestWindowKeepsItsHeaderWhileScrolling)
+{
+    ASSERT_TRUE(typing("mclf factorial\rwin PROFILE\rsize 60,3\r", "CL <demo>#36"));
+    ASSERT_TRUE(lacks("#37"));
+    ASSERT_TRUE(typing(kPageDown, "CL <demo>#37"));
+    ASSERT_TRUE(typing("size 60,8\r", "CL <demo>#41"));
+    ASSERT_TRUE(clicking("▲", "CL <demo>#36"));
+    EXPECT_EQ(place_of("Area Name").row + 1, place_of("#36").row);
 }
 
 TEST_F(ProfilerScreen, EscapeEndsARunThatCanBeResumed)
 {
     ASSERT_TRUE(typing("win COMMAND\rmove 0,14,80,11\rmcfe main\rpf main,1\r", "Warning: No profile stoppoints"));
     ASSERT_TRUE(shows("CF main() 1 "));
+    ASSERT_TRUE(clicking("Area Name", "CF main() 1 100%"));
     ASSERT_TRUE(typing(kEscape, "User halt"));
     ASSERT_TRUE(shows("Run Cycles"));
-    ASSERT_TRUE(typing("cls\rsa (int)C$$EXIT+1\rpr 1\r", "Stop Point = 00000106"));
+    ASSERT_TRUE(typing("cls\rsa (int)exit+1\rpr 1\r", "Stop Point = 00000106"));
 }
 
 } // namespace

@@ -8,7 +8,7 @@ using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-const Lines kFunctionsRun = {"mcfg", "sa C$$EXIT", "pf main"};
+const Lines kFunctionsRun = {"mcfg", "sa exit", "pf main"};
 
 std::string bar(std::size_t length)
 {
@@ -17,14 +17,14 @@ std::string bar(std::size_t length)
 
 TEST_F(Profiler, OneColumnHasSharesAndBars)
 {
-    // Of 23 entries, the most being 8; of 3806 cycles, the most being 576.
+    // Of 23 entries, the most being 8; of 3788 cycles, the most being 576.
     EXPECT_THAT(rows_after(joined(kFunctionsRun, {"vdc"})),
                 ElementsAre("CF filter_step() 8 34% " + bar(37), "CF remember() 8 34% " + bar(37),
                             "CF factorial() 5 21% " + bar(23), "CF classify() 1 4% " + bar(4),
                             "CF main() 1 4% " + bar(4)));
     EXPECT_THAT(rows_after(joined(kFunctionsRun, {"dcfe factorial", "mcle demo.c,46", "vde"})),
                 ElementsAre("CF filter_step() 576 15% " + bar(37), "CF remember() 384 10% " + bar(24),
-                            "CF main() 310 8% " + bar(19), "CF classify() 19 <1% =", "CL <demo>#46 0 0%",
+                            "CF main() 293 7% " + bar(18), "CF classify() 19 <1% =", "CL <demo>#46 0 0%",
                             "CF factorial() Disabled"));
     EXPECT_EQ(rows_after(joined(kFunctionsRun, {"vdi", "ucfe main"})).front(), "CF filter_step() 960 25% " + bar(37));
     EXPECT_THAT(rows_after({"mcfe main", "vdi"}), ElementsAre("CF main() 0 0%"));
@@ -53,13 +53,13 @@ TEST_F(Profiler, SortsByEachColumn)
 
 TEST_F(Profiler, FiltersTheView)
 {
-    const Lines marks = {"mcfe main", "mcle demo.c,56", "mcre demo.c,57,58", "mcfe remember", "male classify"};
+    const Lines marks = {"mcfe main", "mcle demo.c,56", "mcre demo.c,57,60", "mcfe remember", "male classify"};
     const std::pair<Lines, Lines> filters[] = {
         {{"vfaag"}, {"AL classify()"}},
         {{"vfblg"}, {"AL classify()", "CL <demo>#56"}},
         {{"vfcfm filter.c"}, {"CF remember()"}},
-        {{"vfcaf main"}, {"CF main()", "CL <demo>#56", "CR <demo>#57-58"}},
-        {{"vfcre demo.c,57"}, {"CR <demo>#57-58"}},
+        {{"vfcaf main"}, {"CF main()", "CL <demo>#56", "CR <demo>#57-60"}},
+        {{"vfcre demo.c,57"}, {"CR <demo>#57-60"}},
         {{"vfcfe main"}, {"CF main()"}},
         {{"vfale classify"}, {"AL classify()"}},
         {{"vfcfm filter.c", "mcfg"}, {"CF remember()", "CF filter_step()"}},
@@ -70,12 +70,12 @@ TEST_F(Profiler, FiltersTheView)
 
 TEST_F(Profiler, SavesEveryView)
 {
-    EXPECT_EQ(reply({"mcfe classify", "sa C$$EXIT", "pq main", "vaa All.txt"}), "All view data saved to: \"All.txt\"");
+    EXPECT_EQ(reply({"mcfe classify", "sa exit", "pq main", "vaa All.txt"}), "All view data saved to: \"All.txt\"");
     const std::string saved = read("All.txt");
     EXPECT_THAT(saved, ContainsRegex("^Program Name:   .*demo.out\n"
                                      "Start Address:  0000.... main, at line 50, \"demo.c\"\n"
-                                     "Stop Address:   0000....  \tC\\$\\$EXIT\n"
-                                     "Run Cycles:     3806\nProfile Cycles: 3806\nBP Hits:        3\n\n\n\\*{75}\n"));
+                                     "Stop Address:   0000....  \texit\n"
+                                     "Run Cycles:     3788\nProfile Cycles: 3788\nBP Hits:        3\n\n\n\\*{75}\n"));
     const std::string rule = std::string(75, '*') + "\n";
     EXPECT_THAT(saved, HasSubstr(rule +
                                  "     Area Name               Count  Inclusive   Incl-Max \n"
