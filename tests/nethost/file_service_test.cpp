@@ -126,12 +126,13 @@ TEST_F(Files, EveryOperationRefusesABadHandle)
     EXPECT_EQ(on(5, SIO_FREOPEN, 0, packed("absent") + packed("r")).result, -1);
 
     for (const int handle : {-1, 0, 4, 5, 6, 33}) {
-        for (const FileOperation operation : {SIO_FCLOSE, SIO_FEOF, SIO_FERROR, SIO_FFLUSH, SIO_FGETC, SIO_FPUTC, SIO_FPUTS,
-                                              SIO_FREOPEN, SIO_FSEEK, SIO_FSETPOS, SIO_GETC, SIO_PUTC, SIO_SETVBUF,
-                                              SIO_UNGETC, SIO_FILENO, SIO_FGETPOS, SIO_FGETS, SIO_FTELL}) {
+        for (const FileOperation operation : {SIO_FCLOSE, SIO_FEOF, SIO_FERROR, SIO_FFLUSH, SIO_FGETC, SIO_FPUTC,
+                                              SIO_FPUTS, SIO_FREOPEN, SIO_FSEEK, SIO_FSETPOS, SIO_GETC, SIO_PUTC,
+                                              SIO_SETVBUF, SIO_UNGETC, SIO_FILENO, SIO_FGETPOS, SIO_FGETS, SIO_FTELL}) {
             EXPECT_EQ(on(handle, SIO_FREAD, 1).result, 0);
             EXPECT_EQ(on(handle, operation, 2, packed("a") + packed("w")).result, -1) << handle << " " << +operation;
-            EXPECT_EQ(reply().payload.size(), operation == SIO_FGETPOS || operation == SIO_FGETS || operation == SIO_FTELL);
+            EXPECT_EQ(reply().payload.size(),
+                      operation == SIO_FGETPOS || operation == SIO_FGETS || operation == SIO_FTELL);
         }
         EXPECT_EQ(on(handle, SIO_CLEARERR).result, -1);
         EXPECT_EQ(on(handle, SIO_FWRITE, 1, {0}).result, 0);

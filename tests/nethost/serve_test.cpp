@@ -22,7 +22,7 @@ TEST_F(Serve, AnEchoGoesThroughTheWindowInHalvesAndRingsTheDsp)
     link.Mflag = 3;
     post({0x77005A02, 0x12345678});
     poll();
-    EXPECT_THAT(accesses, ElementsAre("r2 d8202 0", "r2 d8200 1", "r2 d8202 0", "r2 d8200 1",                  //
+    EXPECT_THAT(accesses, ElementsAre("r2 d8202 0", "r2 d8200 1", "r2 d8202 0", "r2 d8200 1",             //
                                       "r2 d8102 7700", "r2 d8100 5a02", "r2 d8106 1234", "r2 d8104 5678", //
                                       "w2 d8102 7700", "w2 d8100 5a02", "w2 d8106 1234", "w2 d8104 5678", //
                                       "o1 753 10", "o1 353 0", "o1 753 0"));
@@ -74,8 +74,8 @@ TEST_F(Serve, TheEscapeTestLeavesTheKeyForThePoll)
     at_console("", [&] {
         for (const KeyWord key : {kEscapeKeyWord, KeyWord{0x1E61}, KeyWord{0x48E0}})
             bios_push_key(key);
-        for (const Service service : {SRV_ESC_TEST, SRV_ESC_TEST, SRV_POLL_KEY, SRV_ESC_TEST, SRV_POLL_KEY, SRV_POLL_KEY,
-                                      SRV_POLL_KEY})
+        for (const Service service :
+             {SRV_ESC_TEST, SRV_ESC_TEST, SRV_POLL_KEY, SRV_ESC_TEST, SRV_POLL_KEY, SRV_POLL_KEY, SRV_POLL_KEY})
             results.push_back(ask(service).result);
     });
     EXPECT_THAT(results, ElementsAre(1, 1, 0x1B, 0, 'a', 0x4800, 0));
@@ -117,7 +117,8 @@ TEST_F(Serve, ServicesWithoutAResultKeepTheOneBefore)
         EXPECT_EQ(reply.result, 7) << service;
         EXPECT_EQ(reply.tag, tag) << service;
         if (tells_time)
-            EXPECT_THAT(reply.payload, ElementsAre(testing::AllOf(testing::Ge(before), testing::Le(std::time(nullptr)))));
+            EXPECT_THAT(reply.payload,
+                        ElementsAre(testing::AllOf(testing::Ge(before), testing::Le(std::time(nullptr)))));
         else
             EXPECT_THAT(reply.payload, IsEmpty()) << service;
     }

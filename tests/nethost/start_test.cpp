@@ -39,7 +39,8 @@ TEST_F(Start, OptionsEndAtTheNetworkName)
     bus.on_access = [](const BusAccess&) { ADD_FAILURE() << "the board was touched"; };
     for (const auto& [arguments, expected] : cases) {
         const CapturedRun result = run(arguments);
-        EXPECT_EQ(std::tie(result.status, result.out, result.err), std::tie(expected.status, expected.out, expected.err));
+        EXPECT_EQ(std::tie(result.status, result.out, result.err),
+                  std::tie(expected.status, expected.out, expected.err));
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include "platform/graphics/graphics.h"
 
-#include <gmock/gmock.h>
-
 #include <deque>
+
+#include <gmock/gmock.h>
 
 namespace kaldran::test {
 
