@@ -206,35 +206,39 @@ void enter_areas(CodeLevel level, AreaFlags kinds, WordAddress address)
     }
 }
 
-// ---- Booking; both walks go outwards, and give false when a disabled area ends them ----
+// ---- Booking ----
 
-bool prof_stack_add_inclusive(Stack& stack, std::uint32_t cycles)
+// Books from the innermost entry outwards; false when a disabled area ends the walk.
+template <typename Book>
+bool book_outwards(std::span<ProfStackEntry> entries, Book book)
 {
-    for (auto entry = stack.rbegin(); entry != stack.rend(); ++entry) {
-        if (entry->has(PROF_AREA_DISABLED))
+    for (; !entries.empty(); entries = entries.first(entries.size() - 1)) {
+        ProfStackEntry& entry = entries.back();
+        if (entry.has(PROF_AREA_DISABLED))
             return false;
-        if (entry->has(PROF_AREA_IMPLICIT))
-            continue;
-        entry->inclusive += cycles;
-        if (!entry->suspended && entry->area->counters)
-            entry->area->counters->inclusive += cycles;
+        if (!entry.has(PROF_AREA_IMPLICIT))
+            book(entry, entry.suspended ? nullptr : entry.area->counters.get());
     }
     return true;
 }
 
+bool prof_stack_add_inclusive(Stack& stack, std::uint32_t cycles)
+{
+    return book_outwards(stack, [cycles](ProfStackEntry& entry, ProfCounters* counters) {
+        entry.inclusive += cycles;
+        if (counters != nullptr)
+            counters->inclusive += cycles;
+    });
+}
+
 bool prof_stack_add_exclusive(Stack& stack, std::uint32_t cycles)
 {
-    const std::span<ProfStackEntry> frame = innermost_frame(stack);
-    for (auto entry = frame.rbegin(); entry != frame.rend(); ++entry) {
-        if (entry->has(PROF_AREA_DISABLED))
-            return false;
-        if (entry->has(PROF_AREA_IMPLICIT) || entry->outside)
-            continue;
-        entry->exclusive += cycles;
-        if (!entry->suspended && entry->area->counters)
-            entry->area->counters->exclusive += cycles;
-    }
-    return true;
+    return book_outwards(innermost_frame(stack), [cycles](ProfStackEntry& entry, ProfCounters* counters) {
+        const std::uint32_t own = entry.outside ? 0 : cycles;
+        entry.exclusive += own;
+        if (counters != nullptr)
+            counters->exclusive += own;
+    });
 }
 
 } // namespace

@@ -74,7 +74,7 @@ bool prof_addr_list_has(const ProfAddrList& list, WordAddress address)
 
 std::unique_ptr<ProfileArea> prof_area_make(CodeLevel level, CodeRange range, AreaFlags flags)
 {
-    auto area = std::make_unique<ProfileArea>(flags, level, range.start, range.end);
+    auto area = std::make_unique<ProfileArea>(ProfileArea{flags, level, range.start, range.end});
     if (!prof_area_analyse(*area))
         return nullptr;
     if (area->is_marked())

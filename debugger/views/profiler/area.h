@@ -50,14 +50,14 @@ struct ProfileArea {
     WordAddress start;
     WordAddress end; // as it was given: see prof_extent
 
-    ProfAddrList entries;
-    ProfAddrList exits;
-    ProfAddrList call_targets;
-    ProfAddrList indirect_call_sites;
-    ProfAddrList return_sites; // returns, and jumps through a register
-    ProfAddrList return_addresses;
+    ProfAddrList entries = {};
+    ProfAddrList exits = {};
+    ProfAddrList call_targets = {};
+    ProfAddrList indirect_call_sites = {};
+    ProfAddrList return_sites = {}; // returns, and jumps through a register
+    ProfAddrList return_addresses = {};
 
-    std::shared_ptr<ProfCounters> counters; // of all its pieces; null while it is disabled or implicit
+    std::shared_ptr<ProfCounters> counters = {}; // of all its pieces; null while it is disabled or implicit
     ProfileArea* next_piece = nullptr;
 
     bool has(AreaFlags any) const { return (flags & any) != 0; }

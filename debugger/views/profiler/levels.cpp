@@ -26,9 +26,11 @@ ProfileArea* first_of(const Areas& areas, Test test)
     return found != areas.end() ? found->get() : nullptr;
 }
 
-auto starting_at(CodeLevel level, WordAddress start)
+std::span<const std::unique_ptr<ProfileArea>> starting_at(CodeLevel level, WordAddress start)
 {
-    return std::ranges::equal_range(list_of(level), start, {}, &ProfileArea::start);
+    const LevelList& list = list_of(level);
+    return {std::ranges::lower_bound(list, start, {}, &ProfileArea::start),
+            std::ranges::upper_bound(list, start, {}, &ProfileArea::start)};
 }
 
 ProfileArea* prof_level_insert(std::unique_ptr<ProfileArea> area)
@@ -44,8 +46,8 @@ ProfileArea* prof_level_insert(std::unique_ptr<ProfileArea> area)
 void prof_area_free(ProfileArea& area)
 {
     prof_stack_remove(area);
-    const auto neighbours = starting_at(area.level, area.start);
-    list_of(area.level).erase(std::ranges::find(neighbours, &area, &std::unique_ptr<ProfileArea>::get));
+    LevelList& list = list_of(area.level);
+    list.erase(std::ranges::find(list, &area, &std::unique_ptr<ProfileArea>::get));
 }
 
 ProfileArea* function_starting_at(CodeLevel level, WordAddress start)
