@@ -112,7 +112,9 @@ TEST_F(KeyInjection, TypesCommandsAndIsStoppedByQuit)
     EXPECT_TRUE(bench.has("stopped"));
 
     std::filesystem::remove(bench.path("go"));
-    EXPECT_THAT(bench.script(""), HasSubstr("3333")) << "in a batch run too";
+    bench.write("init.cmd", "dlog batch.log\n");
+    EXPECT_EQ(bench.run(bench.debugger, "quit\n").status, 0);
+    EXPECT_THAT(bench.read("batch.log"), HasSubstr("3333")) << "its keys come before those of a pipe";
 }
 
 TEST_F(KeyInjection, NeedsTheOptionAndASoundDllBesideTheProgram)

@@ -48,12 +48,6 @@ void con_inject_key(Key key)
         early.held.push_back(key);
 }
 
-bool con_holds_injected_keys()
-{
-    const std::scoped_lock lock(early.mutex);
-    return !early.held.empty();
-}
-
 void con_release_injected_keys()
 {
     const std::scoped_lock lock(early.mutex);

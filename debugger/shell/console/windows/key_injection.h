@@ -15,8 +15,7 @@ void con_unhook();
 void con_inject_key(Key key);
 
 // The start-up script throws keys away as it looks for Esc, and the DLL cannot know when that is over. So its keys are
-// held back until the debugger first waits for input, and releases them.
-bool con_holds_injected_keys();
+// held back until this is first called.
 void con_release_injected_keys();
 
 } // namespace kaldran::debugger

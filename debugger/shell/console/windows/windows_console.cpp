@@ -78,6 +78,9 @@ void open_window()
     con_keyq_init();
     if (dbg_options().key_injection)
         con_hook();
+    // No key is thrown away in a batch run.
+    if (keys_are_piped())
+        con_release_injected_keys();
     con_create_caret(window.screen);
 }
 
@@ -169,11 +172,6 @@ void idle()
         WaitMessage();
 }
 
-bool all_input_read()
-{
-    return !con_holds_injected_keys() && con_keyq_empty() && messages_ended();
-}
-
 bool start_mouse()
 {
     con_mouse_queue_new();
@@ -199,7 +197,7 @@ constexpr ConsoleBackEnd kWindowsConsole{
     .peek_key = peek_key,
     .drop_key = [] { con_keyq_get(); },
     .idle = idle,
-    .input_ended = all_input_read,
+    .input_ended = [] { return con_keyq_empty() && messages_ended(); },
     .keys_are_piped = keys_are_piped,
     .mouse_init = start_mouse,
     .mouse_set_range = con_mouse_clip_to,
