@@ -1,14 +1,15 @@
 #include "platform/command.h"
 
 #include "platform/file_names.h"
+#include "platform/host_signals.h"
 #include "platform/program.h"
+#include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 
 #include <spawn.h>
@@ -40,24 +41,6 @@ std::string with_kit_program_located(std::string_view command)
     const std::string beside = program_folder() + name;
     return shell_word(access(beside.c_str(), X_OK) == 0 ? beside : name).append(command.substr(word.size()));
 }
-
-// While it lives the signal is ignored.
-class IgnoredSignal {
-public:
-    explicit IgnoredSignal(int number) : number_(number)
-    {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(number, &ignore, &before_);
-    }
-    IgnoredSignal(const IgnoredSignal&) = delete;
-    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
-    ~IgnoredSignal() { sigaction(number_, &before_, nullptr); }
-
-private:
-    int number_;
-    struct sigaction before_ {};
-};
 
 std::optional<pid_t> start_shell(std::string command)
 {
@@ -94,7 +77,8 @@ std::optional<int> wait_for(pid_t child)
 
 std::optional<int> run_command(std::string_view command)
 {
-    std::fflush(nullptr);
+    flush_output();
+    std::fflush(nullptr); // the command may read a file that the program is writing
     const TerminalLoan loan;
     const IgnoredSignal interrupt(SIGINT);
     const IgnoredSignal quit(SIGQUIT);

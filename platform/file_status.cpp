@@ -1,12 +1,10 @@
 #include "platform/file_status.h"
 
-#include "platform/file_names.h"
+#include "platform/host_files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <limits>
-
-#include <sys/stat.h>
 
 namespace kaldran {
 namespace {
@@ -25,7 +23,7 @@ constexpr ErrorName kErrors[] = {
     {EOVERFLOW, DosError::ResultTooLarge},
 };
 
-DosFileStatus narrowed(const struct stat& status)
+DosFileStatus narrowed(const HostStatus& status)
 {
     return {
         .device = static_cast<std::int16_t>(status.st_dev),
@@ -53,15 +51,22 @@ DosError last_dos_error()
 
 std::optional<DosFileStatus> file_status(std::string_view name)
 {
-    const std::optional<std::string> path = host_path(name);
-    struct stat status {};
-    return path && stat(path->c_str(), &status) == 0 ? std::optional(narrowed(status)) : std::nullopt;
+    const std::optional<HostStatus> status = status_of_name(name);
+    return status ? std::optional(narrowed(*status)) : std::nullopt;
 }
 
 std::optional<DosFileStatus> descriptor_status(int descriptor)
 {
-    struct stat status {};
-    return fstat(descriptor, &status) == 0 ? std::optional(narrowed(status)) : std::nullopt;
+    const std::optional<HostStatus> status = status_of_descriptor(descriptor);
+    return status ? std::optional(narrowed(*status)) : std::nullopt;
+}
+
+std::optional<FileStamp> file_stamp(std::string_view name)
+{
+    const std::optional<HostStatus> status = status_of_name(name);
+    if (!status)
+        return std::nullopt;
+    return FileStamp{status->st_mtim.tv_sec, status->st_mtim.tv_nsec, status->st_size};
 }
 
 } // namespace kaldran

@@ -1,4 +1,4 @@
-// File status and error numbers as the DOS runtime gives them.
+// What can be asked about a file without reading it, and the error numbers of the DOS runtime.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +43,16 @@ struct DosFileStatus {
 std::optional<DosFileStatus> file_status(std::string_view name);
 
 std::optional<DosFileStatus> descriptor_status(int descriptor);
+
+// Tells one state of a file from another.
+struct FileStamp {
+    std::int64_t seconds = 0; // of the last change
+    std::int64_t nanoseconds = 0;
+    std::int64_t size = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> file_stamp(std::string_view name);
 
 } // namespace kaldran

@@ -2,29 +2,21 @@
 
 #include "platform/file_names.h"
 #include "platform/format.h"
+#include "platform/host_files.h"
+#include "platform/host_signals.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kaldran {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kMostLinksFollowed = 40;
-
-using FileStatus = struct stat;
-
-std::optional<FileStatus> status_of(const std::string& path)
-{
-    FileStatus status{};
-    return stat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
-}
 
 std::optional<File> open_host_file(const std::string& path, std::string_view mode)
 {
@@ -32,11 +24,7 @@ std::optional<File> open_host_file(const std::string& path, std::string_view mod
     if (!stream)
         return std::nullopt;
     File file(stream);
-    if (FileStatus status{}; fstat(fileno(stream), &status) == 0 && S_ISDIR(status.st_mode)) {
-        errno = EISDIR;
-        return std::nullopt;
-    }
-    return file;
+    return is_open_folder(fileno(stream)) ? std::nullopt : std::optional(std::move(file));
 }
 
 // The file at the end of a chain of symbolic links, whether it exists or not.
@@ -85,7 +73,7 @@ int open_nameless_file(const std::string& target)
     return -1;
 }
 
-void copy_owner_and_permissions(int descriptor, const FileStatus& old)
+void copy_owner_and_permissions(int descriptor, const HostStatus& old)
 {
     // Only root may give a file away; anyone else keeps at least the group, if it is one of theirs.
     if (fchown(descriptor, old.st_uid, old.st_gid) != 0)
@@ -104,8 +92,8 @@ std::optional<File> File::open(std::string_view name, std::string_view mode)
 std::uint64_t File::size()
 {
     std::fflush(stream());
-    FileStatus status{};
-    return fstat(fileno(stream()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    const std::optional<HostStatus> status = status_of_descriptor(fileno(stream()));
+    return status ? static_cast<std::uint64_t>(status->st_size) : 0;
 }
 
 FileOffset File::position()
@@ -183,7 +171,7 @@ std::optional<FileRewrite> FileRewrite::begin(std::string_view name)
     if (!path)
         return std::nullopt;
 
-    const std::optional<FileStatus> old = status_of(*path);
+    const std::optional<HostStatus> old = status_of_path(*path);
     if (old && !S_ISREG(old->st_mode)) {
         std::optional<File> device = open_host_file(*path, "wb");
         return device ? std::optional(FileRewrite(std::move(*device), "", "")) : std::nullopt;
@@ -220,6 +208,8 @@ bool FileRewrite::commit()
         return file_.close();
     if (!file_.flush())
         return false;
+
+    const HeldSignals held; // or the draft could be left behind under its hidden name
     if (draft_.empty()) {
         const std::string nameless = descriptor_path(fileno(file_.stream()));
         draft_ = claim_draft_name(target_, [&](const char* candidate) {
@@ -234,6 +224,10 @@ bool FileRewrite::commit()
 
 std::optional<Bytes> read_file(std::string_view name)
 {
+    if (const std::optional<HostStatus> status = status_of_name(name); status && !S_ISREG(status->st_mode)) {
+        errno = S_ISDIR(status->st_mode) ? EISDIR : ESPIPE;
+        return std::nullopt;
+    }
     std::optional<File> file = File::open(name);
     if (!file)
         return std::nullopt;
@@ -249,8 +243,7 @@ bool replace_file(std::string_view name, ByteView contents)
 
 bool file_exists(std::string_view name)
 {
-    const std::optional<std::string> path = host_path(name);
-    const std::optional<FileStatus> status = path ? status_of(*path) : std::nullopt;
+    const std::optional<HostStatus> status = status_of_name(name);
     return status && !S_ISDIR(status->st_mode);
 }
 

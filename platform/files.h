@@ -21,6 +21,8 @@ struct FileOffset {
     constexpr FileOffset operator+(std::uint64_t bytes) const { return {value + bytes}; }
 };
 
+enum class SeekOrigin { Start, Current, End };
+
 // An open file; it is closed when it goes out of scope.
 class File {
 public:
@@ -83,7 +85,7 @@ private:
     std::string draft_;  // empty while the new file has no name
 };
 
-// Nothing when the file does not open or cannot be read to its end.
+// Nothing when the file does not open or cannot be read to its end, and for a device or a pipe, which has no length.
 std::optional<Bytes> read_file(std::string_view name);
 
 // A FileRewrite in one call.

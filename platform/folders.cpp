@@ -1,11 +1,11 @@
 #include "platform/folders.h"
 
 #include "platform/file_names.h"
+#include "platform/host_files.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kaldran {
@@ -20,7 +20,7 @@ std::optional<std::string> host_folder(std::string_view name)
 
 FolderEntry describe(const fs::path& path)
 {
-    struct stat status {};
+    HostStatus status{};
     if (stat(path.c_str(), &status) != 0)
         lstat(path.c_str(), &status); // a link that leads nowhere
     return {path.filename(), S_ISDIR(status.st_mode), static_cast<std::uint64_t>(status.st_size),
@@ -47,9 +47,8 @@ std::vector<FolderEntry> list_folder(std::string_view pattern)
 
 bool folder_exists(std::string_view name)
 {
-    const std::optional<std::string> path = host_path(name);
-    std::error_code ignored;
-    return path && fs::is_directory(*path, ignored);
+    const std::optional<HostStatus> status = status_of_name(name);
+    return status && S_ISDIR(status->st_mode);
 }
 
 std::uint64_t free_disk_space(std::string_view folder)

@@ -91,7 +91,7 @@ void draw(const ScreenImage& image)
         append_move(out, *image.cursor);
         out += "\033[?25h";
     }
-    terminal_write(out);
+    terminal_draw(out);
     screen.shown = copy_of(image);
 }
 
@@ -114,12 +114,9 @@ std::optional<std::chrono::milliseconds> full_screen_refresh()
         return std::chrono::ceil<std::chrono::milliseconds>(screen.next_frame - now);
 
     const ScreenImage image = screen.source();
-    if (screen.aside) {
-        if (!differs(screen.shown, image))
-            return std::nullopt;
-        screen.aside = false;
-        terminal_take_screen();
-    }
+    screen.aside = screen.aside && !differs(screen.shown, image);
+    if (screen.aside || !terminal_take_screen())
+        return std::nullopt;
     if (terminal_screen_lost())
         screen.shown = {};
     if (differs(screen.shown, image)) {

@@ -1,6 +1,6 @@
 // Shows a screen of PC character cells on the terminal's alternate screen. Only the cells that changed are sent, at
 // most 60 times a second, whenever the program looks for input. A smaller terminal shows the top-left part. Nothing is
-// drawn when standard output is not a terminal.
+// drawn when standard output is not a terminal, or while the program is in the background.
 #pragma once
 
 #include "platform/screen.h"

@@ -145,7 +145,9 @@ std::optional<TerminalEvent> KeyDecoder::continue_sequence(std::uint8_t byte)
     if (sequence.starts_with("\033[<"))
         return to_upper(static_cast<char>(byte)) == 'M' ? mouse_report(first, second, third, byte == 'm')
                                                         : std::nullopt;
-    return sequence_key(static_cast<char>(byte), first, std::max(second, 1U) - 1);
+    // Some terminals leave out the first parameter after "ESC O".
+    const unsigned modifiers = sequence.starts_with("\033O") && second == 0 ? first : second;
+    return sequence_key(static_cast<char>(byte), first, std::max(modifiers, 1U) - 1);
 }
 
 std::optional<TerminalEvent> KeyDecoder::continue_character(std::uint8_t byte)

@@ -1,12 +1,12 @@
 #include "platform/program.h"
 
 #include "platform/file_names.h"
+#include "platform/host_signals.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -65,8 +65,7 @@ struct GuardedMapping {
 };
 
 std::list<GuardedMapping> guarded_mappings;
-struct sigaction earlier_bus_action;
-bool handles_bus_errors = false;
+std::optional<SignalAction> earlier_bus_action;
 
 // The program's own access has raised the signal, not a library's, so it is safe to print.
 void on_bus_error(int number, siginfo_t* info, void* /*context*/)
@@ -76,7 +75,7 @@ void on_bus_error(int number, siginfo_t* info, void* /*context*/)
         if (info->si_code == BUS_ADRERR && address >= memory.data() && address < memory.data() + memory.size())
             _exit(report_fatal_error(text));
     }
-    sigaction(number, &earlier_bus_action, nullptr);
+    restore_signal_action(number, earlier_bus_action.value_or(SignalAction{}));
     raise(number);
 }
 
@@ -99,12 +98,14 @@ int run_program(int argc, char** argv, const std::function<int(const Arguments&)
 {
     occupy_standard_descriptors();
     // A file that grows beyond the user's limit is a write error like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
+    set_signal_handler(SIGXFSZ, SIG_IGN);
 
     first_word = argc > 0 ? argv[0] : "";
     const int status = status_of(program, Arguments(argv + std::min(argc, 1), argv + argc));
     flush_output();
     terminal_release();
+    if (status == EXIT_SUCCESS && output_was_lost())
+        return report_fatal_error("error writing standard output");
     return status & kStatusMask;
 }
 
@@ -139,7 +140,7 @@ void count_interrupts(int limit, int status)
 {
     signals.interrupt_limit = limit;
     signals.status_at_limit = status;
-    std::signal(SIGINT, on_interrupt);
+    set_signal_handler(SIGINT, on_interrupt);
 }
 
 int interrupt_count()
@@ -154,13 +155,17 @@ void clear_interrupt_count()
 
 void ignore_interrupts()
 {
-    std::signal(SIGINT, SIG_IGN);
+    set_signal_handler(SIGINT, SIG_IGN);
 }
 
 void defer_termination()
 {
-    std::signal(SIGTERM, on_termination);
-    std::signal(SIGHUP, on_termination);
+    // A call that waits, as for the other end of a named pipe, must fail and not start again.
+    constexpr int kNoRestart = 0;
+    for (const int number : {SIGTERM, SIGHUP}) {
+        if (signal_action(number).sa_handler != SIG_IGN)
+            set_signal_handler(number, on_termination, kNoRestart);
+    }
 }
 
 bool termination_requested()
@@ -171,12 +176,8 @@ bool termination_requested()
 MappingGuard::MappingGuard(std::span<const std::byte> memory, std::string text) : start_(memory.data())
 {
     guarded_mappings.push_back({memory, std::move(text)});
-    if (std::exchange(handles_bus_errors, true))
-        return;
-    struct sigaction action {};
-    action.sa_sigaction = on_bus_error;
-    action.sa_flags = SA_SIGINFO;
-    sigaction(SIGBUS, &action, &earlier_bus_action);
+    if (!earlier_bus_action)
+        earlier_bus_action = set_signal_handler(SIGBUS, on_bus_error);
 }
 
 MappingGuard::~MappingGuard()

@@ -12,10 +12,8 @@
 
 namespace kaldran {
 
-constexpr std::string_view kMaker = "Ostrel Systems Ltd";
-
 // The second line of a banner, without its line end.
-constexpr std::string_view kMakerLine = kMaker;
+constexpr std::string_view kMakerLine = "Ostrel Systems Ltd";
 
 // The words of the command line as they were typed, without the program's own name.
 using Arguments = std::vector<std::string>;
@@ -31,7 +29,8 @@ struct ProgramExit {
     int status;
 };
 
-// The whole of a main function: calls `program`, gives the terminal back and returns the low byte of its status.
+// The whole of a main function: calls `program`, gives the terminal back and returns the low byte of its status. A
+// status of 0 becomes 1, with a message, when the output could not be written.
 int run_program(int argc, char** argv, const std::function<int(const Arguments&)>& program);
 
 [[noreturn]] void exit_program(int status);
@@ -54,7 +53,7 @@ void clear_interrupt_count();
 void ignore_interrupts();
 
 // From now on SIGTERM and a hang-up only make termination_requested() true and end a wait for input, so that the
-// program can end in good order.
+// program can end in good order. One that is ignored, as under nohup, stays so.
 void defer_termination();
 bool termination_requested();
 

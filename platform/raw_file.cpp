@@ -1,19 +1,17 @@
 #include "platform/raw_file.h"
 
 #include "platform/file_names.h"
+#include "platform/host_files.h"
 
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kaldran {
-
 namespace {
 
 constexpr int kClosed = -1;
-constexpr mode_t kReadWriteForAll = 0666;
 
 int host_flags(const OpenFlags& flags)
 {
@@ -24,9 +22,7 @@ int host_flags(const OpenFlags& flags)
 
 std::optional<std::size_t> byte_count(ssize_t result)
 {
-    if (result < 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(result);
+    return result < 0 ? std::nullopt : std::optional(static_cast<std::size_t>(result));
 }
 
 } // namespace
@@ -36,9 +32,8 @@ std::optional<RawFile> RawFile::open(std::string_view name, const OpenFlags& fla
     const std::optional<std::string> path = host_path(name);
     if (!path)
         return std::nullopt;
-    RawFile file(::open(path->c_str(), host_flags(flags), kReadWriteForAll), flags.text);
-    struct stat status {};
-    if (::fstat(file.descriptor_, &status) != 0 || S_ISDIR(status.st_mode))
+    RawFile file(::open(path->c_str(), host_flags(flags), kNewFileMode), flags.text);
+    if (file.descriptor_ == kClosed || is_open_folder(file.descriptor_))
         return std::nullopt;
     return file;
 }
@@ -71,9 +66,10 @@ std::optional<std::size_t> RawFile::read(std::span<std::uint8_t> bytes)
 std::size_t RawFile::drop_carriage_returns(std::span<std::uint8_t> bytes)
 {
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n')
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (!text_of(bytes.subspan(i)).starts_with("\r\n"))
             bytes[kept++] = bytes[i];
+    }
 
     // A pair that the end of the read has cut in two.
     if (kept > 0 && bytes[kept - 1] == '\r') {
@@ -92,25 +88,13 @@ std::optional<std::size_t> RawFile::write(ByteView bytes)
 
 std::optional<std::int64_t> RawFile::seek(std::int64_t offset, SeekOrigin origin)
 {
-    constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    const off_t position = ::lseek(descriptor_, offset, kWhence[static_cast<int>(origin)]);
-    if (position < 0)
-        return std::nullopt;
-    return position;
+    const off_t position = ::lseek(descriptor_, offset, host_origin(origin));
+    return position < 0 ? std::nullopt : std::optional<std::int64_t>(position);
 }
 
 bool RawFile::close()
 {
     return ::close(std::exchange(descriptor_, kClosed)) == 0;
-}
-
-std::optional<FileStamp> file_stamp(std::string_view name)
-{
-    const std::optional<std::string> path = host_path(name);
-    struct stat status {};
-    if (!path || ::stat(path->c_str(), &status) != 0)
-        return std::nullopt;
-    return FileStamp{status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_size};
 }
 
 } // namespace kaldran

@@ -1,7 +1,7 @@
 // Unbuffered files with the open flags of the DOS runtime, for serving the file calls of a DSP program.
 #pragma once
 
-#include "platform/bytes.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,8 +18,6 @@ struct OpenFlags {
     bool truncate = false;
     bool text = false; // CR LF is read as LF
 };
-
-enum class SeekOrigin { Start, Current, End };
 
 // An open file; it is closed when it goes out of scope.
 class RawFile {
@@ -51,16 +49,5 @@ private:
     int descriptor_;
     bool text_;
 };
-
-// Tells one state of a file from another.
-struct FileStamp {
-    std::int64_t seconds = 0; // of the last change
-    std::int64_t nanoseconds = 0;
-    std::int64_t size = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> file_stamp(std::string_view name);
 
 } // namespace kaldran

@@ -17,6 +17,7 @@ constexpr CursorShape kUnderlineCursor = 0x0607;
 struct Screen {
     CursorPosition cursor;
     CursorShape shape = kUnderlineCursor;
+    bool output_lost = false;
 } screen;
 
 void advance(CursorPosition& cursor, char c)
@@ -36,11 +37,10 @@ void advance(CursorPosition& cursor, char c)
 
 void send(std::string_view bytes)
 {
-    if (bytes.empty())
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (output_is_terminal())
-        flush_output();
+        terminal_write(bytes);
+    else if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        screen.output_lost = true;
 }
 
 } // namespace
@@ -62,7 +62,13 @@ void put_error_text(std::string_view text)
 
 void flush_output()
 {
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0)
+        screen.output_lost = true;
+}
+
+bool output_was_lost()
+{
+    return screen.output_lost;
 }
 
 bool output_is_terminal()

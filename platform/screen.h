@@ -15,6 +15,9 @@ void put_text(std::string_view text);
 void put_error_text(std::string_view text);
 void flush_output();
 
+// Whether a file or pipe has refused some of the output, as a full disk does.
+bool output_was_lost();
+
 template <typename... Args>
 void print(std::string_view format, const Args&... args)
 {

@@ -1,5 +1,6 @@
 #include "platform/stream.h"
 
+#include "platform/host_files.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -167,12 +168,13 @@ std::size_t Stream::read(std::span<std::uint8_t> bytes)
 
 std::size_t Stream::write(ByteView bytes)
 {
+    if (standard_ == StandardStream::Output && output_is_terminal()) {
+        put_text(text_of(bytes));
+        return bytes.size();
+    }
     if (standard_ == StandardStream::Error)
         flush_output();
-    const std::size_t count = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), host_stream());
-    if (standard_ == StandardStream::Output && output_is_terminal())
-        flush_output();
-    return count;
+    return bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), host_stream());
 }
 
 bool Stream::flush()
@@ -188,10 +190,9 @@ bool Stream::set_buffering(Buffering buffering, std::size_t size)
 
 bool Stream::seek(std::int32_t offset, SeekOrigin origin)
 {
-    constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
     if (is_keyboard())
         return fail(ESPIPE);
-    return fseeko(host_stream(), offset, kWhence[static_cast<int>(origin)]) == 0;
+    return fseeko(host_stream(), offset, host_origin(origin)) == 0;
 }
 
 std::optional<std::int32_t> Stream::position()

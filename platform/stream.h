@@ -4,7 +4,6 @@
 
 #include "platform/file_status.h"
 #include "platform/files.h"
-#include "platform/raw_file.h"
 
 #include <functional>
 

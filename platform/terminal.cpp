@@ -1,10 +1,11 @@
 #include "platform/terminal.h"
 
+#include "platform/host_signals.h"
+
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -26,11 +27,13 @@ constexpr std::string_view kMouseOff = "\033[?1006l\033[?1002l";
 constexpr std::string_view kHideCursor = "\033[?25l";
 constexpr std::string_view kShowCursor = "\033[?25h";
 
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE, SIGUSR1,
-                                  SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGSYS};
+// Every other signal ends a program that does nothing about it.
+constexpr int kHarmlessSignals[] = {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG, SIGWINCH};
 
 // The ways in which the terminal can differ from how it was found.
 enum Change : unsigned { kKeyboard = 1, kControlKeys = 2, kScreen = 4, kMouse = 8, kHiddenCursor = 16 };
+
+constexpr unsigned kLineSettings = kKeyboard | kControlKeys;
 
 struct Terminal {
     std::atomic<unsigned> wanted;
@@ -40,15 +43,23 @@ struct Terminal {
     std::optional<TerminalStreams> streams;
     termios found;
     bool guarded;
-    std::array<struct sigaction, NSIG> earlier_actions;
+    std::array<SignalAction, NSIG> earlier_actions;
     // A stack overflow leaves the handler no room on the ordinary stack.
     std::array<char, 0x10000> signal_stack;
 } terminal;
 
-bool in_foreground()
+// In the background the terminal is the shell's, or another job's.
+bool in_foreground(int descriptor)
 {
-    const pid_t group = tcgetpgrp(STDIN_FILENO);
-    return group < 0 || group == getpgrp();
+    const pid_t group = tcgetpgrp(descriptor);
+    return group <= 0 || group == getpgrp();
+}
+
+unsigned possible_changes()
+{
+    const unsigned input = isatty(STDIN_FILENO) && in_foreground(STDIN_FILENO) ? kLineSettings : 0;
+    const unsigned output = in_foreground(STDOUT_FILENO) ? kScreen | kHiddenCursor : 0;
+    return input | output | (input && output ? unsigned{kMouse} : 0);
 }
 
 termios settings_for(unsigned changes)
@@ -68,66 +79,69 @@ termios settings_for(unsigned changes)
     return settings;
 }
 
-// Uses only calls that a signal handler may make.
+// Settings that were as needed already are neither set nor put back. They may be those of another program on this
+// terminal, as under a parallel make, and putting them back after it has ended would leave the user without echo.
+void change_line_settings(unsigned before, unsigned after)
+{
+    if (!(before & kKeyboard))
+        tcgetattr(STDIN_FILENO, &terminal.found);
+    const termios from = settings_for(before);
+    const termios to = settings_for(after);
+    if (from.c_iflag != to.c_iflag || from.c_lflag != to.c_lflag || !std::ranges::equal(from.c_cc, to.c_cc))
+        tcsetattr(STDIN_FILENO, TCSANOW, &to);
+}
+
+// Uses only calls that a signal handler may make, and no handler finds it half done.
 void apply(unsigned changes)
 {
-    if (!isatty(STDIN_FILENO) || !in_foreground())
-        changes &= ~unsigned{kKeyboard | kControlKeys | kMouse};
+    const HeldSignals held;
+    const int reason = errno;
+    const unsigned possible = possible_changes();
+    changes &= possible;
     const unsigned before = terminal.applied.exchange(changes);
     const unsigned differing = before ^ changes;
 
     if (differing & kMouse)
         terminal_write(changes & kMouse ? kMouseOn : kMouseOff);
-    if (differing & kScreen)
+    if (differing & kScreen) {
         terminal_write(changes & kScreen ? kEnterScreen : kLeaveScreen);
+        terminal.screen_lost = true;
+    }
     if (differing & kHiddenCursor)
         terminal_write(changes & kHiddenCursor ? kHideCursor : kShowCursor);
-    if (differing & (kKeyboard | kControlKeys) && in_foreground()) {
-        if (!(before & kKeyboard))
-            tcgetattr(STDIN_FILENO, &terminal.found);
-        const termios settings = settings_for(changes);
-        tcsetattr(STDIN_FILENO, TCSANOW, &settings);
-    }
-}
-
-void set_handler(int number, void (*handler)(int), int flags)
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigaction(number, &action, nullptr);
+    if (differing & possible & kLineSettings)
+        change_line_settings(before, changes);
+    errno = reason;
 }
 
 // An access that has failed on a mapped file is simply made again, so that the earlier handler learns its address.
 void on_ending_signal(int number, siginfo_t* info, void* /*context*/)
 {
     terminal_release();
-    sigaction(number, &terminal.earlier_actions[static_cast<std::size_t>(number)], nullptr);
+    restore_signal_action(number, terminal.earlier_actions[static_cast<std::size_t>(number)]);
     if (number != SIGBUS || info->si_code != BUS_ADRERR)
         raise(number);
 }
 
 void on_suspend(int number)
 {
-    const int reason = errno;
-    const unsigned before = terminal.applied;
     apply(0);
-    set_handler(number, SIG_DFL, 0);
-    raise(number); // returns when the program is continued
-    set_handler(number, on_suspend, SA_RESTART | SA_NODEFER);
-    if (in_foreground())
-        apply(before);
-    terminal.screen_lost = true;
-    errno = reason;
+    const SignalAction own = set_signal_handler(number, SIG_DFL);
+    raise(number);
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, number);
+    pthread_sigmask(SIG_UNBLOCK, &suspend, nullptr); // returns when the program is continued
+    restore_signal_action(number, own);
+    raise(SIGCONT); // a program that has no shell to continue it is not stopped either
 }
 
+// SIGSTOP gives no warning, so the shell may have undone what still counts as applied.
 void on_continue(int /*number*/)
 {
-    const int reason = errno;
-    if (!terminal.on_loan && in_foreground())
+    apply(0);
+    if (!terminal.on_loan)
         apply(terminal.wanted);
-    terminal.screen_lost = true;
-    errno = reason;
 }
 
 void on_resize(int /*number*/)
@@ -136,29 +150,30 @@ void on_resize(int /*number*/)
 }
 
 // A signal that the program ignores or handles itself does not end it. A crash does, whoever reports it afterwards.
-bool would_end_program(int number, const struct sigaction& action)
+bool would_end_program(int number)
 {
-    return action.sa_handler == SIG_DFL || number == SIGSEGV || number == SIGBUS || number == SIGFPE;
+    if (number == SIGSEGV || number == SIGBUS || number == SIGFPE)
+        return true;
+    return std::ranges::count(kHarmlessSignals, number) == 0 && signal_action(number).sa_handler == SIG_DFL;
 }
 
 void guard_against_signals()
 {
+    const HeldSignals held;
     terminal.guarded = true;
     if (stack_t current{}; sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
         const stack_t stack{terminal.signal_stack.data(), 0, terminal.signal_stack.size()};
         sigaltstack(&stack, nullptr);
     }
-    struct sigaction ending {};
-    ending.sa_sigaction = on_ending_signal;
-    ending.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    for (const int number : kEndingSignals) {
-        struct sigaction& earlier = terminal.earlier_actions[static_cast<std::size_t>(number)];
-        if (sigaction(number, nullptr, &earlier) == 0 && would_end_program(number, earlier))
-            sigaction(number, &ending, nullptr);
+    for (int number = 1; number < NSIG; ++number) {
+        SignalAction& earlier = terminal.earlier_actions[static_cast<std::size_t>(number)];
+        if (would_end_program(number))
+            earlier = set_signal_handler(number, on_ending_signal, SA_ONSTACK);
     }
-    set_handler(SIGTSTP, on_suspend, SA_RESTART | SA_NODEFER);
-    set_handler(SIGCONT, on_continue, SA_RESTART);
-    set_handler(SIGWINCH, on_resize, SA_RESTART);
+    if (signal_action(SIGTSTP).sa_handler == SIG_DFL)
+        set_signal_handler(SIGTSTP, on_suspend);
+    set_signal_handler(SIGCONT, on_continue);
+    set_signal_handler(SIGWINCH, on_resize);
     std::atexit(terminal_release);
 }
 
@@ -167,10 +182,16 @@ void want(unsigned changes)
     if (!terminal.guarded)
         guard_against_signals();
     terminal.wanted = changes;
-    if (changes != terminal.applied) {
-        std::fflush(stdout);
+    if (changes != terminal.applied)
         apply(changes);
-    }
+}
+
+// A shell that brings a running job to the foreground sends it no signal, so what is missing is tried every time.
+bool take(Change change, unsigned along_with = 0)
+{
+    if (!(terminal.applied & change))
+        want(terminal.wanted | change | along_with);
+    return (terminal.applied & change) != 0;
 }
 
 } // namespace
@@ -189,15 +210,19 @@ void terminal_find_streams()
 
 bool terminal_take_keyboard()
 {
-    if (!(terminal.applied & kKeyboard))
-        want(terminal.wanted | kKeyboard);
-    return (terminal.applied & kKeyboard) != 0;
+    return take(kKeyboard);
 }
 
-void terminal_take_screen()
+bool terminal_take_screen()
 {
-    want(terminal.wanted | kKeyboard | kControlKeys | kScreen | kMouse);
-    terminal.screen_lost = true;
+    return take(kScreen, kLineSettings | kMouse);
+}
+
+void terminal_draw(std::string_view bytes)
+{
+    const HeldSignals held;
+    if (terminal.applied & kScreen)
+        terminal_write(bytes);
 }
 
 void terminal_leave_screen()
@@ -220,17 +245,13 @@ void terminal_release()
 TerminalLoan::TerminalLoan()
 {
     terminal.on_loan = true;
-    std::fflush(stdout);
     apply(0);
 }
 
 TerminalLoan::~TerminalLoan()
 {
-    const int reason = errno;
     terminal.on_loan = false;
     apply(terminal.wanted);
-    terminal.screen_lost = true;
-    errno = reason;
 }
 
 bool terminal_screen_lost()

@@ -21,8 +21,15 @@ void terminal_find_streams();
 // keyboard is not its own.
 bool terminal_take_keyboard();
 
-// From now on the alternate screen is in use, the mouse is reported and every control key but Ctrl-Z is a key.
-void terminal_take_screen();
+// From now on the alternate screen is in use, the mouse is reported and every control key but Ctrl-Z is a key. False
+// while the program is in the background.
+bool terminal_take_screen();
+
+// Writes to the alternate screen, unless a suspension has taken it away meanwhile.
+void terminal_draw(std::string_view bytes);
+
+// Goes back to the main screen until terminal_take_screen is called again.
+void terminal_leave_screen();
 
 void terminal_hide_cursor(bool hidden);
 
@@ -38,9 +45,6 @@ public:
     ~TerminalLoan();
 };
 
-// Goes back to the main screen until terminal_take_screen is called again.
-void terminal_leave_screen();
-
 // True once after a resize, a suspension or a loan: what the screen shows is no longer known.
 bool terminal_screen_lost();
 
@@ -53,7 +57,7 @@ struct TerminalSize {
 
 TerminalSize terminal_size();
 
-// Writes to standard output past its buffer. It may be called in a signal handler.
+// Writes to standard output past its buffer, and waits for room even if the output is non-blocking. It may be called in a signal handler.
 void terminal_write(std::string_view bytes);
 
 } // namespace kaldran

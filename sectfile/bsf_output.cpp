@@ -33,6 +33,8 @@ BsfOutput bsf_open_output(std::string_view name, bool append, std::string_view i
     require(!same_file(path, input), ToolError::BsfOpen);
     std::optional<FileRewrite> rewrite = FileRewrite::begin(path);
     require(rewrite.has_value(), ToolError::BsfOpen);
+    // The header is completed last, which a pipe would not allow.
+    require(rewrite->file().seek(FileOffset{0}), ToolError::BsfOpen);
 
     BsfOutput output{path, std::move(*rewrite), {0, kBsfFileHeaderSize}, append && file_exists(path)};
     require(output.rewrite.file().write(bsf_encode(output.header)), ToolError::Write);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint32_t kAddressSpaceWords = 0x1000000;
 constexpr std::uint64_t kInputLimit = 0x1000000;
+constexpr std::size_t kMostAddressDigits = 7;
 
 constexpr ErrorText kErrors[] = {
     {ToolError::CommandLine, "invalid command line format or parameter value\n"
@@ -53,8 +54,7 @@ BsfFormat parse_format(const std::string& option)
 
 std::uint32_t parse_start(const std::string& option, BsfFormat format)
 {
-    require(option.starts_with("-L") && option.size() >= 3 && option.size() <= 9, ToolError::CommandLine);
-    const std::string digits = option.substr(2);
+    const std::string digits = option_value(option, "-L", kMostAddressDigits);
     require(std::ranges::all_of(digits, is_hex_digit), ToolError::InvalidAddress);
     const std::uint32_t start = bsf_hex_value(digits);
     require(start < kAddressSpaceWords * bsf_units_per_word(format), ToolError::AddressOutOfRange);
@@ -66,7 +66,7 @@ Request parse_request(const Arguments& arguments)
     const bool append = arguments.size() == 5 && to_upper(arguments[4]) == "-A";
     require(arguments.size() == 4 || append, ToolError::CommandLine);
     const BsfFormat format = parse_format(to_upper(arguments[2]));
-    return {bsf_default_ext(arguments[0], ".BIN"), arguments[1], format, parse_start(to_upper(arguments[3]), format),
+    return {bsf_default_ext(arguments[0], ".BIN"), arguments[1], format, parse_start(arguments[3], format),
             append};
 }
 

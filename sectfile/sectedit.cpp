@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint64_t kLengthLimit = 0x1000000;
 constexpr std::uint32_t kMostSections = 99999;
+constexpr std::size_t kMostNumberDigits = 8;
 constexpr int kFormatColumn = 13;
 constexpr int kLengthColumn = 50;
 
@@ -49,8 +50,7 @@ struct SectionWalk {
 
 std::uint32_t parse_section_number(const std::string& option)
 {
-    require(option.starts_with("-D") && option.size() >= 3 && option.size() <= 10, ToolError::CommandLine);
-    const std::string digits = option.substr(2);
+    const std::string digits = option_value(option, "-D", kMostNumberDigits);
     require(std::ranges::all_of(digits, is_digit), ToolError::CommandLine);
     const auto number = static_cast<std::uint32_t>(std::stoul(digits));
     require(number >= 1 && number <= kMostSections, ToolError::CommandLine);
@@ -170,7 +170,7 @@ void edit(const Arguments& arguments)
         list_sections(open_sections(path));
         return;
     }
-    const std::uint32_t number = parse_section_number(to_upper(arguments[1]));
+    const std::uint32_t number = parse_section_number(arguments[1]);
     delete_section(open_sections(path), number);
 }
 

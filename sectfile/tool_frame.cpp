@@ -1,6 +1,7 @@
 #include "sectfile/tool_frame.h"
 
 #include "platform/screen.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +43,14 @@ int run_tool(const Tool& tool, const Arguments& arguments)
     } catch (const std::bad_alloc&) {
         return report(tool, tool.out_of_memory);
     }
+}
+
+std::string option_value(std::string_view option, std::string_view keyword, std::size_t longest)
+{
+    require(starts_with_ignoring_case(option, keyword), ToolError::CommandLine);
+    const std::string_view value = option.substr(keyword.size());
+    require(!value.empty() && value.size() <= longest, ToolError::CommandLine);
+    return std::string(value);
 }
 
 void clear_progress()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kaldran::sectfile {
@@ -66,6 +67,9 @@ struct Tool {
 
 // Returns the exit status.
 int run_tool(const Tool& tool, const Arguments& arguments);
+
+// What follows `keyword`, which may be typed in either case: 1 to `longest` characters, or the command line is wrong.
+std::string option_value(std::string_view option, std::string_view keyword, std::size_t longest);
 
 // Blanks the line with the progress text.
 void clear_progress();

@@ -153,7 +153,7 @@ std::uint16_t tick_alarm_read_key()
 std::optional<std::uint16_t> tick_wait_key(double seconds, std::optional<std::uint16_t> wanted, Alarm alarm)
 {
     const TickTimer limit = tick_timer_start(std::max(seconds, kShortestKeyWait));
-    while (await_key(limit, alarm)) {
+    while (ticks_left(limit) > 0 && await_key(limit, alarm)) {
         if (const std::uint16_t key = kbd_read_key(); !wanted || key == wanted)
             return key;
     }

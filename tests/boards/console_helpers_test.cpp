@@ -77,6 +77,7 @@ TEST(TickHelpers, WaitsForTheWantedKeyOnly)
     const auto wait_for_y = [] { return tick_wait_key(5, 'y', Alarm::Beeping).value_or(0); };
     EXPECT_EQ(run_captured(wait_for_y, "nny").status, 'y');
     EXPECT_EQ(run_captured(wait_for_y, "nn").status, 0);
+    EXPECT_EQ(run_captured(wait_for_y, std::string(1000, 'n') + 'y').status, 0) << "other keys do not stop the clock";
     EXPECT_EQ(run_captured(tick_alarm_read_key, "k").status, 'k');
 }
 

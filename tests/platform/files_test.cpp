@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 namespace kaldran::test {
 namespace {
@@ -59,6 +60,15 @@ TEST(Files, ReadsLinesWithEitherEndAndContinuesALongOne)
     EXPECT_THAT(lines, ElementsAre("one", "", "four", "sixs", "ix", "a\rb", "end"));
 }
 
+TEST(Files, ADeviceOrAPipeDoesNotPassForAnEmptyFile)
+{
+    const ScratchFolder folder;
+    ASSERT_EQ(mkfifo(folder.path("pipe").c_str(), S_IRWXU), 0);
+    EXPECT_EQ(read_file("/dev/zero"), std::nullopt);
+    EXPECT_EQ(read_file(folder.path("pipe")), std::nullopt);
+    EXPECT_EQ(read_file(folder.write("empty", "")), Bytes());
+}
+
 TEST(FileRewrite, ShowsNothingUntilItIsCommitted)
 {
     const ScratchFolder folder;
@@ -82,6 +92,10 @@ TEST(FileRewrite, KeepsPermissionsAndLinks)
     EXPECT_TRUE(fs::is_symlink(folder.path("link")));
     EXPECT_EQ(folder.read("deep/real"), "after");
     EXPECT_EQ(fs::status(folder.path("deep/real")).permissions(), kPermissions);
+
+    fs::remove(folder.path("deep/real"));
+    ASSERT_TRUE(replace_file(folder.path("link"), bytes_of("anew")));
+    EXPECT_EQ(folder.read("deep/real"), "anew");
     EXPECT_FALSE(replace_file("/dev/full", bytes_of("lost")));
 }
 

@@ -1,12 +1,14 @@
-// The smallest programs that use the terminal: "line" reads a line and a key, "screen" paints the full screen.
+// The smallest programs that use the terminal; the argument names one of kProbes.
 
 #include "platform/command.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/video.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -35,11 +37,42 @@ int paint_keys()
     return 0;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion)
+int descend(const volatile int& above)
+{
+    const volatile int depth = above + 1;
+    return depth < 0 ? 0 : descend(depth) + depth;
+}
+
+int overflow_stack()
+{
+    video_open();
+    const int top = 0;
+    return descend(top);
+}
+
+// Waits for the other end of the named pipe "pipe", which never comes.
+int wait_for_termination()
+{
+    defer_termination();
+    put_text("waiting\n");
+    return !File::open("pipe") && termination_requested() ? 0 : 1;
+}
+
+int survive_hang_up()
+{
+    defer_termination();
+    return run_command("kill -HUP $PPID") == 0 && !termination_requested() ? 0 : 1;
+}
+
+const std::map<std::string, int (*)()> kProbes = {
+    {"line", read_line_and_key},    {"screen", paint_keys},       {"overflow", overflow_stack},
+    {"wait", wait_for_termination}, {"hang-up", survive_hang_up},
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return run_program(argc, argv, [](const Arguments& arguments) {
-        return arguments.at(0) == "line" ? read_line_and_key() : paint_keys();
-    });
+    return run_program(argc, argv, [](const Arguments& arguments) { return kProbes.at(arguments.at(0))(); });
 }

@@ -16,6 +16,8 @@ namespace {
 // The heap's recovery draws this line too, so it is formatted without allocating.
 void heap_show_stats(ScreenElement color)
 {
+    if (scr_color(color) == 0)
+        return;
     const MemoryUse use = memory_use();
     std::array<char, kMaxScreenColumns> line{};
     std::snprintf(line.data(), line.size(), "usz:%8lu, ucnt:%4lu, fsz:%8lu, fcnt:%4lu, max:%8lu, top:%8lu   ",

@@ -3,7 +3,7 @@
 #include "debugger/shell/language/lexer/paths.h"
 #include "debugger/shell_calls/shell_calls.h"
 #include "platform/files.h"
-#include "platform/raw_file.h"
+#include "platform/file_status.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "platform/command.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/raw_file.h"
+#include "platform/file_status.h"
 #include "tests/fuzz/harness/fuzz_target.h"
 
 #include <cerrno>
