@@ -57,7 +57,8 @@ struct TerminalSize {
 
 TerminalSize terminal_size();
 
-// Writes to standard output past its buffer, and waits for room even if the output is non-blocking. It may be called in a signal handler.
+// Writes to standard output past its buffer, and waits for room even if the output is non-blocking. It may be called in
+// a signal handler.
 void terminal_write(std::string_view bytes);
 
 } // namespace kaldran

@@ -66,8 +66,7 @@ Request parse_request(const Arguments& arguments)
     const bool append = arguments.size() == 5 && to_upper(arguments[4]) == "-A";
     require(arguments.size() == 4 || append, ToolError::CommandLine);
     const BsfFormat format = parse_format(to_upper(arguments[2]));
-    return {bsf_default_ext(arguments[0], ".BIN"), arguments[1], format, parse_start(arguments[3], format),
-            append};
+    return {bsf_default_ext(arguments[0], ".BIN"), arguments[1], format, parse_start(arguments[3], format), append};
 }
 
 void print_summary(const Request& request, const BsfOutput& output, const BsfSectionHeader& section,

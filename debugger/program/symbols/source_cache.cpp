@@ -2,8 +2,8 @@
 
 #include "debugger/shell/language/lexer/paths.h"
 #include "debugger/shell_calls/shell_calls.h"
-#include "platform/files.h"
 #include "platform/file_status.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "tests/fuzz/harness/confinement.h"
 
 #include "platform/command.h"
+#include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/folders.h"
-#include "platform/file_status.h"
 #include "tests/fuzz/harness/fuzz_target.h"
 
 #include <cerrno>
