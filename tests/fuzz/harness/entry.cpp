@@ -23,8 +23,8 @@ constexpr std::size_t kLongestDictionaryWord = 60;
 constexpr std::string_view kPrefixOption = "-artifact_prefix=";
 
 // The limits of isolation.h stand in for libFuzzer's, which go by the wall clock and need a thread.
-const Texts kOptions = {"-timeout=600",   "-rss_limit_mb=0", "-malloc_limit_mb=256",
-                        "-handle_xfsz=0", "-len_control=10", "-print_final_stats=1"};
+const Texts kOptions = {"-timeout=600",    "-rss_limit_mb=0",        "-malloc_limit_mb=256", "-handle_xfsz=0",
+                        "-len_control=10", "-report_slow_units=600", "-print_final_stats=1"};
 
 struct Session {
     FuzzSetup setup;

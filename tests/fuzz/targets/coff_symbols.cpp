@@ -8,6 +8,9 @@
 #include "tests/support/scratch_folder.h"
 
 #include <algorithm>
+#include <random>
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t room);
 
 namespace kaldran::test {
 namespace {
@@ -57,8 +60,10 @@ private:
 
     void visit(TagSym& tag)
     {
-        for (const VariableSym& member : sym_members(tag))
+        for (const VariableSym& member : sym_members(tag)) {
             ctype_print_declaration(member);
+            show(tag.name + " *)0)->" + member.name, {"? ((struct "});
+        }
         show(tag.name, {"whatis "});
     }
 
@@ -72,6 +77,8 @@ private:
         show(function.name, {"func ", "ba ", "eval pc = 4 + (int)"});
         for (BlockScope& block : sym_blocks(function)) {
             visit_all(block.locals);
+            for (const VariableSym& local : block.locals)
+                show(function.name + "." + local.name, {"? "});
             visit_all(block.tags);
         }
     }
@@ -79,6 +86,28 @@ private:
     unsigned count_;
     Texts commands_;
 };
+
+// Adding or removing bytes spoils every offset in the file, so most changes are made to one symbol, in its place.
+bool mutate_symbol(std::span<std::uint8_t> file, std::minstd_rand& random)
+{
+    CoffObject object{.file = {file.begin(), file.end()}};
+    if (coff_read_headers(object, {}) != CoffError::None)
+        return false;
+    const std::span table = file.subspan(std::min<std::size_t>(object.header.symbol_offset.value, file.size()));
+    const std::size_t count = std::min<std::size_t>(object.header.symbol_count, table.size() / kCoffSymbolSize);
+    if (count == 0)
+        return false;
+
+    const std::span record = table.subspan(random() % count * kCoffSymbolSize, kCoffSymbolSize);
+    const std::span other = table.subspan(random() % count * kCoffSymbolSize, kCoffSymbolSize);
+    const std::size_t field = random() % (kCoffSymbolSize / 2) * 2;
+    const std::array<std::size_t, 6> values = {0, 0xFFFF, 0x7FFF, random() % count, random(), load_le16(other, field)};
+    if (const std::size_t choice = random() % (values.size() + 1); choice < values.size())
+        store_le16(record, field, static_cast<std::uint16_t>(values[choice]));
+    else
+        std::ranges::copy(other, record.begin());
+    return true;
+}
 
 } // namespace
 
@@ -118,3 +147,12 @@ void fuzz_one(ByteView input)
 }
 
 } // namespace kaldran::test
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t room, unsigned seed)
+{
+    constexpr unsigned kChangesPerPlainOne = 4;
+    std::minstd_rand random(seed);
+    if (random() % kChangesPerPlainOne != 0 && kaldran::test::mutate_symbol({data, size}, random))
+        return size;
+    return LLVMFuzzerMutate(data, size, room);
+}
