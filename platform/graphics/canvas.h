@@ -71,7 +71,8 @@ public:
     // For a visible point.
     Pixel& at(Point point) const
     {
-        return page_[static_cast<std::size_t>((point.y + origin_.y) * width_ + point.x + origin_.x)];
+        const int index = (point.y + origin_.y) * width_ + point.x + origin_.x;
+        return page_[static_cast<std::size_t>(index)];
     }
 
     void plot(Point point, Pixel colour) const;
