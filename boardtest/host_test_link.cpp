@@ -1,7 +1,6 @@
 #include "boardtest/host_test_link.h"
 
 #include "boards/console/tick_helpers.h"
-#include "platform/clock.h"
 
 namespace kaldran::boardtest {
 namespace {
@@ -33,13 +32,7 @@ void check(boards::BoardStatus status, std::string_view message)
 
 bool holds_within(double seconds, const std::function<bool()>& condition)
 {
-    const boards::TickTimer timer = boards::tick_timer_start(seconds);
-    while (!condition()) {
-        if (tick_timer_left(timer) < 0)
-            return condition(); // it may be this program that was kept waiting
-        rest(kRestBetweenLooks);
-    }
-    return true;
+    return boards::tick_wait_until(seconds, condition, kRestBetweenLooks);
 }
 
 std::uint32_t HostTestLink::read(HostTestMailbox word) const

@@ -121,7 +121,7 @@ int load_and_run(Bus& bus, const Options& options)
 
 int emuload_main(Bus& bus, const Arguments& arguments)
 {
-    Options options = parse_options(arguments, environment_value("D_OPTIONS").value_or(""));
+    Options options = parse_options(arguments);
     if (options.usage != Usage::NotNeeded) {
         print_usage();
         return options.usage == Usage::Asked ? kSuccess : kFailure;

@@ -1,10 +1,10 @@
 #include "emuload/options.h"
 
+#include "boards/tool/emulator_base.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace kaldran::emuload {
@@ -29,29 +29,11 @@ constexpr Switch kSwitches[] = {
     {'v', &Options::verbose},
 };
 
-// The hexadecimal number with which the text begins.
-std::optional<Port> parse_base(std::string_view text)
-{
-    text = trimmed(text);
-    if (starts_with_ignoring_case(text, "0x"))
-        text.remove_prefix(2);
-    Port base = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), base, 16);
-    return error == std::errc() ? std::optional(base) : std::nullopt;
-}
-
-std::optional<Port> default_base(std::string_view defaults)
-{
-    const std::string text = to_lower(defaults);
-    const std::size_t option = std::min(text.find("-p"), text.find("/p"));
-    return option == std::string::npos ? std::nullopt : parse_base(defaults.substr(option + 2));
-}
-
 } // namespace
 
-Options parse_options(const Arguments& arguments, std::string_view defaults)
+Options parse_options(const Arguments& arguments)
 {
-    Options options{.io_base = default_base(defaults).value_or(kDefaultScanBase)};
+    Options options{.io_base = boards::d_options_emulator_base().value_or(kDefaultScanBase)};
     for (std::size_t next = 0; next < arguments.size();) {
         const std::string& argument = arguments[next++];
         if (!argument.starts_with('-')) {
@@ -62,7 +44,8 @@ Options parse_options(const Arguments& arguments, std::string_view defaults)
             if (letter == 'h')
                 return {.usage = Usage::Asked};
             if (letter == 'p') {
-                const auto base = next < arguments.size() ? parse_base(arguments[next++]) : std::nullopt;
+                const auto base =
+                    next < arguments.size() ? boards::parse_emulator_base(arguments[next++]) : std::nullopt;
                 if (!base)
                     return {.usage = Usage::Needed};
                 options.io_base = *base;

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace kaldran::emuload {
 
@@ -23,8 +22,8 @@ struct Options {
     std::string file_name;
 };
 
-// `defaults` is the text of D_OPTIONS, of which only the first -p counts.
-Options parse_options(const Arguments& arguments, std::string_view defaults);
+// Of D_OPTIONS only the first -p counts.
+Options parse_options(const Arguments& arguments);
 
 void print_usage();
 

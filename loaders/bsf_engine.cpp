@@ -1,6 +1,7 @@
 #include "loaders/bsf_engine.h"
 
 #include "boards/console/keyboard_helpers.h"
+#include "loaders/error_texts.h"
 #include "loaders/load_status.h"
 #include "loaders/system_bus.h"
 #include "platform/screen.h"
@@ -27,6 +28,13 @@ struct BsfInput {
     File file;
     std::uint32_t section_count = 0;
     std::uint64_t bytes_left = 0;
+};
+
+struct BsfLoad {
+    const BsfLoader& loader;
+    LoadSession& session;
+    File& file;
+    std::optional<DspLoader> dsp_loader{};
 };
 
 BsfInput open_bsf(const std::string& name)
@@ -61,27 +69,38 @@ bool lies_in_one_area(const LoadPiece& piece, std::span<const SbArea> areas)
     return std::ranges::any_of(areas, [&](SbArea area) { return area_holds(area, first, words); });
 }
 
-void load_piece(LoadSession& session, DspLoader& dsp_loader, File& file, const LoadPiece& piece, BsfFormat format)
+// The first piece that needs it starts it.
+const DspLoader& running_dsp_loader(BsfLoad& load)
 {
+    if (!load.dsp_loader) {
+        load.dsp_loader = ld_start_dsp_loader(load.session, {load.loader.image, LoaderMailbox, load.loader.ready_id,
+                                                             LoaderId::Bsf, kBorrowedBytes, std::nullopt});
+    }
+    return *load.dsp_loader;
+}
+
+void load_piece(BsfLoad& load, const LoadPiece& piece, BsfFormat format)
+{
+    LoadSession& session = load.session;
     if (!piece.on_chip) {
         require(lies_in_one_area(piece, session.board.sb_areas()), LD_E_SB_AREA);
-        ld_load_off_chip(session, file, piece.start, piece.bytes);
+        ld_load_off_chip(session, load.file, piece.start, piece.bytes);
     } else if (session.options.loads_on_chip()) {
-        ld_load_on_chip(session, dsp_loader, file, piece.start, piece.bytes, format);
+        ld_load_on_chip(session.board, running_dsp_loader(load), load.file, piece.start, piece.bytes, format);
     } else {
         put_text("warning: skipping loading the DSP on-chip memory area\n\n\n");
-        ld_skip_input(file, piece.bytes);
+        ld_skip_input(load.file, piece.bytes);
     }
 }
 
 void load_sections(const BsfLoader& loader, LoadSession& session, BsfInput& input)
 {
-    DspLoader dsp_loader{{loader.image, LoaderMailbox, loader.ready_id, LoaderId::Bsf, kBorrowedBytes, std::nullopt}};
+    BsfLoad load{loader, session, input.file};
     for (std::uint32_t done = 0; done < input.section_count; ++done) {
         print("\rsection #%li ...\n", done + 1);
         const BsfSectionHeader section = read_section_header(input);
         for (const LoadPiece& piece : ld_cut_section(section, loader.on_chip))
-            load_piece(session, dsp_loader, input.file, piece, section.format);
+            load_piece(load, piece, section.format);
         boards::kbd_set_cursor(0, boards::kbd_cursor_row() - 1);
     }
 }
@@ -124,7 +143,7 @@ int ld_bsf_main(const BsfLoader& loader, LoaderBoard& board, const Arguments& ar
         {"-bch", LoadOption::Cycle, SB_CYCLE_16, {}},
         {"-bcw", LoadOption::Cycle, SB_CYCLE_32, {}},
     };
-    return ld_run(loader.texts, {"BSF", ".BSF", cycle_rules, kCycleUsage}, board, arguments,
+    return ld_run(loader.texts, {".BSF", cycle_rules, kCycleUsage, ld_error_text}, board, arguments,
                   [&loader](LoadSession& session) { return load_bsf(loader, session); });
 }
 

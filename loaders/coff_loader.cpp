@@ -4,6 +4,7 @@
 
 #include "loaders/coff_input.h"
 #include "loaders/dsp_loader.h"
+#include "loaders/error_texts.h"
 #include "loaders/frame.h"
 #include "loaders/k3x_board.h"
 #include "loaders/load_status.h"
@@ -30,17 +31,24 @@ constexpr std::uint32_t kTableEndWords = 1;
 enum class MemoryArea { Sram, Piox, OnChip };
 
 struct CoffLoad {
+    K3xLoaderBoard& board;
     LoadSession& session;
     File& file;
-    DspLoader dsp_loader;
+    std::optional<DspLoader> dsp_loader{};
     unsigned valid_sections = 0;
     unsigned on_chip_sections = 0;
 };
 
-DspLoaderProgram dsp_loader_program(boards::K3xBoardType board)
+// Does nothing when it is running already.
+const DspLoader& ldc_start_dsp_loader(CoffLoad& load)
 {
-    const std::uint32_t dsp_type = board == boards::K3X_TYPE_33 ? kDspType33 : kDspType31;
-    return {dsp::coff_loader::kWords, CoffLoaderMailbox, ReadyId::Qdsp3x, LoaderId::Coff, kBorrowedBytes, dsp_type};
+    if (!load.dsp_loader) {
+        const std::uint32_t dsp_type = load.board.type() == boards::K3X_TYPE_33 ? kDspType33 : kDspType31;
+        load.dsp_loader =
+            ld_start_dsp_loader(load.session, {dsp::coff_loader::kWords, CoffLoaderMailbox, ReadyId::Qdsp3x,
+                                               LoaderId::Coff, kBorrowedBytes, dsp_type});
+    }
+    return *load.dsp_loader;
 }
 
 // The one area that holds all the words.
@@ -57,12 +65,12 @@ MemoryArea ldc_area_name(const LoaderBoard& board, WordAddress first, std::uint3
 // Loads the file's next words, or passes over them, and tells whether they belong on the chip.
 bool load_piece(CoffLoad& load, WordAddress address, std::uint32_t words)
 {
-    const bool on_chip = ldc_area_name(load.session.board, address, words) == MemoryArea::OnChip;
+    const bool on_chip = ldc_area_name(load.board, address, words) == MemoryArea::OnChip;
     const std::uint32_t bytes = words * kBytesPerWord;
     if (!on_chip)
         ld_load_off_chip(load.session, load.file, to_byte_address(address), bytes);
     else if (load.session.options.loads_on_chip())
-        ld_load_on_chip(load.session, load.dsp_loader, load.file, to_byte_address(address), bytes,
+        ld_load_on_chip(load.board, ldc_start_dsp_loader(load), load.file, to_byte_address(address), bytes,
                         sectfile::BsfFormat::W32);
     else
         ld_skip_input(load.file, bytes);
@@ -101,7 +109,7 @@ void load_section(CoffLoad& load, const CoffSectionHeader& section)
         ++load.on_chip_sections;
 }
 
-std::string load_coff(const K3xLoaderBoard& board, LoadSession& session)
+std::string load_coff(K3xLoaderBoard& board, LoadSession& session)
 {
     CoffInput input = ldc_read_coff(session.options.file_name);
     const std::string shown_name = to_upper(session.options.file_name);
@@ -111,7 +119,7 @@ std::string load_coff(const K3xLoaderBoard& board, LoadSession& session)
     }
 
     ld_take_board(session);
-    CoffLoad load{session, input.file, {dsp_loader_program(board.type())}};
+    CoffLoad load{board, session, input.file};
     for (std::size_t index = 0; index < input.sections.size(); ++index) {
         print("\rsection #%li ...    ", index + 1);
         if (ldc_is_loadable(input.sections[index]))
@@ -130,7 +138,13 @@ std::string load_coff(const K3xLoaderBoard& board, LoadSession& session)
 int ldc_main(Bus& bus, const Arguments& arguments)
 {
     K3xLoaderBoard board(bus);
-    const FileKind coff = {"COFF", ".OUT", {{"-d", LoadOption::Directory, {}, {}}}, kDirectoryUsage};
+    const FileKind coff = {
+        .extension = ".OUT",
+        .option_rules = {{"-d", LoadOption::Directory, {}, {}}},
+        .option_usage = kDirectoryUsage,
+        .error_text = ldc_error_text,
+        .name_counts_as_option = true,
+    };
     return ld_run(kTexts, coff, board, arguments, [&board](LoadSession& session) { return load_coff(board, session); });
 }
 

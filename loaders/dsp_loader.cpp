@@ -15,32 +15,20 @@ constexpr std::uint32_t kHandshakePosted = 2;
 constexpr double kAnswerSeconds = 1.0;
 constexpr WordAddress kMailboxPointer{1};
 
-std::uint32_t read_word(LoaderBoard& board, WordAddress address)
+std::uint32_t read_field(LoaderBoard& board, const DspLoader& loader, std::uint32_t field)
 {
-    return load_le32(ld_read_sb(board, to_byte_address(address), kBytesPerWord), 0);
+    return ld_read_word(board, loader.mailbox + field);
 }
 
-// In one access, so that the DSP never sees a part of it.
-void write_word(LoaderBoard& board, WordAddress address, std::uint32_t word)
+void write_field(LoaderBoard& board, const DspLoader& loader, std::uint32_t field, std::uint32_t value)
 {
-    board.host().bus.write32(ld_map_sb(board, to_byte_address(address)), word);
-    require(!ld_sb_error(board), LD_E_SB_ACCESS);
+    ld_write_word(board, loader.mailbox + field, value);
 }
 
-// The clock is read first, so the DSP has had a last look even if this program was kept waiting itself.
 void await_dsp(LoaderBoard& board, const DspLoader& loader)
 {
-    const boards::TickTimer timer = boards::tick_timer_start(kAnswerSeconds);
-    for (bool expired = false;
-         read_word(board, loader.mailbox + loader.program.mailbox.handshake) != kHandshakeReady;) {
-        require(!expired, LD_E_HANDSHAKE);
-        expired = tick_timer_left(timer) < 0;
-    }
-}
-
-std::int16_t read_result(LoaderBoard& board, const DspLoader& loader)
-{
-    return static_cast<std::int16_t>(read_word(board, loader.mailbox + loader.program.mailbox.result));
+    const auto ready = [&] { return read_field(board, loader, loader.layout.handshake) == kHandshakeReady; };
+    require(boards::tick_wait_until(kAnswerSeconds, ready), LD_E_HANDSHAKE);
 }
 
 bool is_borrowed(const DspLoaderProgram& program, WordAddress first, std::uint32_t words)
@@ -58,41 +46,36 @@ void place_image(LoadSession& session, const DspLoaderProgram& program)
     ld_far_copy(session.board, image, ByteAddress(0));
 }
 
-void prepare_mailbox(LoaderBoard& board, DspLoader& loader)
+WordAddress find_mailbox(LoaderBoard& board, const DspLoaderProgram& program)
 {
-    const MailboxLayout& layout = loader.program.mailbox;
-    loader.mailbox = layout.place ? *layout.place : WordAddress(read_word(board, kMailboxPointer));
-    require(is_borrowed(loader.program, loader.mailbox, layout.buffer_size + 1), LD_E_LOADER_INIT);
-    for (const std::uint32_t field : {layout.result, layout.handshake, layout.ready_id, layout.loader_id})
-        write_word(board, loader.mailbox + field, kUnanswered);
-    if (loader.program.dsp_type)
-        write_word(board, loader.mailbox + layout.command, *loader.program.dsp_type);
+    const MailboxLayout& layout = program.mailbox;
+    const WordAddress mailbox = layout.place ? *layout.place : WordAddress(ld_read_word(board, kMailboxPointer));
+    require(is_borrowed(program, mailbox, layout.buffer_size + 1), LD_E_LOADER_INIT);
+    return mailbox;
 }
 
-void accept_greeting(LoaderBoard& board, DspLoader& loader)
+void prepare_mailbox(LoaderBoard& board, const DspLoaderProgram& program, const DspLoader& loader)
 {
-    const DspLoaderProgram& program = loader.program;
-    const auto field = [&](std::uint32_t index) { return read_word(board, loader.mailbox + index); };
-    loader.buffer = WordAddress(field(program.mailbox.buffer_address));
-    loader.buffer_words = field(program.mailbox.buffer_size);
+    const MailboxLayout& layout = loader.layout;
+    for (const std::uint32_t field : {layout.result, layout.handshake, layout.ready_id, layout.loader_id})
+        write_field(board, loader, field, kUnanswered);
+    if (program.dsp_type)
+        write_field(board, loader, layout.command, *program.dsp_type);
+}
 
-    const bool expected_program = ReadyId{field(program.mailbox.ready_id)} == program.ready_id &&
-                                  LoaderId{field(program.mailbox.loader_id)} == program.loader_id;
-    const bool content =
-        field(program.mailbox.result) == 0 && (!program.dsp_type || field(program.mailbox.command) == 0);
+void accept_greeting(LoaderBoard& board, const DspLoaderProgram& program, DspLoader& loader)
+{
+    const MailboxLayout& layout = loader.layout;
+    const auto field = [&](std::uint32_t index) { return read_field(board, loader, index); };
+    loader.buffer = WordAddress(field(layout.buffer_address));
+    loader.buffer_words = field(layout.buffer_size);
+
+    const bool expected_program =
+        ReadyId{field(layout.ready_id)} == program.ready_id && LoaderId{field(layout.loader_id)} == program.loader_id;
+    const bool started_well = field(layout.result) == 0 && (!program.dsp_type || field(layout.command) == 0);
     const bool has_buffer = loader.buffer != WordAddress(0) && loader.buffer_words != 0 &&
                             is_borrowed(program, loader.buffer, loader.buffer_words);
-    require(expected_program && content && has_buffer, LD_E_LOADER_INIT);
-}
-
-void ld_start_dsp_loader(LoadSession& session, DspLoader& loader)
-{
-    ld_reset_dsp(session.board);
-    place_image(session, loader.program);
-    prepare_mailbox(session.board, loader);
-    ld_release_dsp(session.board);
-    await_dsp(session.board, loader);
-    accept_greeting(session.board, loader);
+    require(expected_program && started_well && has_buffer, LD_E_LOADER_INIT);
 }
 
 LoaderCommand command_for(BsfFormat format)
@@ -106,34 +89,44 @@ LoaderCommand command_for(BsfFormat format)
 void store_buffer(LoaderBoard& board, const DspLoader& loader, ByteAddress destination, std::uint32_t count,
                   BsfFormat format)
 {
-    const MailboxLayout& layout = loader.program.mailbox;
-    write_word(board, loader.mailbox + layout.command, command_for(format));
-    write_word(board, loader.mailbox + layout.address, to_word_address(destination).value);
+    const MailboxLayout& layout = loader.layout;
+    const std::uint32_t unit = bsf_unit_bytes(format);
+    write_field(board, loader, layout.command, command_for(format));
+    write_field(board, loader, layout.address, to_word_address(destination).value);
     if (layout.sub_index)
-        write_word(board, loader.mailbox + *layout.sub_index,
-                   destination.value % kBytesPerWord / bsf_unit_bytes(format));
-    write_word(board, loader.mailbox + layout.count, count / bsf_unit_bytes(format));
-    write_word(board, loader.mailbox + layout.handshake, kHandshakePosted);
+        write_field(board, loader, *layout.sub_index, destination.value % kBytesPerWord / unit);
+    write_field(board, loader, layout.count, count / unit);
+    write_field(board, loader, layout.handshake, kHandshakePosted);
     await_dsp(board, loader);
-    if (const std::int16_t result = read_result(board, loader); result != 0)
+    if (const auto result = static_cast<std::int16_t>(read_field(board, loader, layout.result)); result != 0)
         throw LoadFailure{result};
 }
 
 } // namespace
 
-void ld_load_on_chip(LoadSession& session, DspLoader& loader, File& file, ByteAddress destination, std::uint32_t count,
-                     BsfFormat format)
+DspLoader ld_start_dsp_loader(LoadSession& session, const DspLoaderProgram& program)
 {
-    if (session.saved_area.empty())
-        ld_start_dsp_loader(session, loader);
+    LoaderBoard& board = session.board;
+    ld_reset_dsp(board);
+    place_image(session, program);
+    DspLoader loader{program.mailbox, find_mailbox(board, program)};
+    prepare_mailbox(board, program, loader);
+    ld_release_dsp(board);
+    await_dsp(board, loader);
+    accept_greeting(board, program, loader);
+    return loader;
+}
 
+void ld_load_on_chip(LoaderBoard& board, const DspLoader& loader, File& file, ByteAddress destination,
+                     std::uint32_t count, BsfFormat format)
+{
     Bytes chunk;
     for (const ByteAddress end = destination + count; destination < end;) {
         const std::uint32_t size = std::min(end - destination, loader.buffer_words * kBytesPerWord);
         chunk.resize(size);
         require(file.read(chunk), LD_E_FILE_READ);
-        ld_far_copy(session.board, chunk, to_byte_address(loader.buffer));
-        store_buffer(session.board, loader, destination, size, format);
+        ld_far_copy(board, chunk, to_byte_address(loader.buffer));
+        store_buffer(board, loader, destination, size, format);
         destination += size;
     }
 }

@@ -48,18 +48,19 @@ struct DspLoaderProgram {
     std::optional<std::uint32_t> dsp_type;
 };
 
+// A program that runs and has been accepted.
 struct DspLoader {
-    DspLoaderProgram program;
-
-    // Known once it has been started.
-    WordAddress mailbox{};
+    MailboxLayout layout;
+    WordAddress mailbox;
     WordAddress buffer{};
     std::uint32_t buffer_words = 0;
 };
 
-// Has the DSP store the file's next `count` bytes, which are whole units of the format. The first call starts the
-// program; ld_release_board removes it.
-void ld_load_on_chip(LoadSession& session, DspLoader& loader, File& file, ByteAddress destination, std::uint32_t count,
-                     sectfile::BsfFormat format);
+// Saves the RAM that the program borrows, and starts it there. Once a run; ld_release_board removes it.
+DspLoader ld_start_dsp_loader(LoadSession& session, const DspLoaderProgram& program);
+
+// Has the DSP store the file's next `count` bytes, which are whole units of the format.
+void ld_load_on_chip(LoaderBoard& board, const DspLoader& loader, File& file, ByteAddress destination,
+                     std::uint32_t count, sectfile::BsfFormat format);
 
 } // namespace kaldran::loaders

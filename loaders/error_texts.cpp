@@ -9,7 +9,6 @@ namespace {
 
 using boards::ErrorText;
 
-// "%s" is the file's format.
 constexpr ErrorText kCommonErrors[] = {
     {DSPLD_E_COMMAND, "invalid loader command"},
     {DSPLD_E_LENGTH, "invalid input data length"},
@@ -26,13 +25,18 @@ constexpr ErrorText kCommonErrors[] = {
     {LD_E_ADDRESS, "data address is out of range"},
     {LD_E_ADDRESS_RANGE, "section data exceed the permitted address range"},
     {LD_E_SB_AREA, "SB address is outside of valid SB areas"},
-    {LD_E_FILE_FORMAT, "invalid %s file format"},
-    {LD_E_SECTION_FORMAT, "invalid %s section format"},
+    {LD_E_FILE_FORMAT, "invalid BSF file format"},
+    {LD_E_SECTION_FORMAT, "invalid BSF section format"},
     {LD_E_SB_ACCESS, "SB access error"},
-    {LD_E_CINIT, "invalid COFF CINIT table data"},
     {LD_E_HANDSHAKE, "missing DSP handshaking"},
     {LD_E_LOADER_INIT, "invalid loader initialization"},
     {LD_E_SB_RAM, "unable to validate SB RAM area"},
+};
+
+constexpr ErrorText kCoffErrors[] = {
+    {LD_E_FILE_FORMAT, "invalid COFF file format"},
+    {LD_E_SECTION_FORMAT, "invalid COFF section format"},
+    {LD_E_CINIT, "invalid COFF CINIT table data"},
     {LD_E_CROSS_AREAS, "invalid DSP address area or cross-areas section"},
 };
 
@@ -59,7 +63,7 @@ constexpr ErrorText kK3xErrors[] = {
     {DSPLD_E_AREA, "address is outside of DSP on-chip areas"},
 };
 
-std::optional<std::string> line_from(std::span<const ErrorText> table, int status, std::string_view subject)
+std::optional<std::string> line_from(std::span<const ErrorText> table, int status, std::string_view subject = {})
 {
     const std::optional<std::string> text = boards::tool_error_text(table, status, subject);
     if (!text)
@@ -69,11 +73,16 @@ std::optional<std::string> line_from(std::span<const ErrorText> table, int statu
 
 } // namespace
 
-std::string ld_error_line(int status, std::string_view file_format)
+std::string ld_error_text(int status)
 {
     if (status == LD_E_USER_TERMINATED)
         return "user terminated";
-    return line_from(kCommonErrors, status, file_format).value_or(pc_format(boards::kUnknownErrorFormat, status));
+    return line_from(kCommonErrors, status).value_or(pc_format(boards::kUnknownErrorFormat, status));
+}
+
+std::string ldc_error_text(int status)
+{
+    return line_from(kCoffErrors, status).value_or(ld_error_text(status));
 }
 
 std::optional<std::string> ld_board_error_line(int status, std::string_view board_name, std::string_view layer_prefix)
@@ -87,7 +96,7 @@ std::optional<std::string> ld3_board_error_line(int status)
 {
     if (boards::k3x_is_status(status))
         return boards::k3x_status_text(status);
-    return line_from(kK3xErrors, status, {});
+    return line_from(kK3xErrors, status);
 }
 
 } // namespace kaldran::loaders

@@ -7,8 +7,9 @@
 
 namespace kaldran::loaders {
 
-// For a failure that reads the same on every board. `file_format` is "BSF" or "COFF".
-std::string ld_error_line(int status, std::string_view file_format);
+// For a failure that reads the same on every board, in a BSF loader and in KOBJLD3.
+std::string ld_error_text(int status);
+std::string ldc_error_text(int status);
 
 // For those whose text depends on the board, and nothing for any other: on the boards of the KALDRAN-30 module and the
 // KALDRAN-32L layer, where the layer's own failures begin with `layer_prefix`, and on those of the K3X-API.

@@ -1,7 +1,6 @@
 #include "loaders/frame.h"
 
 #include "boards/tool/messages.h"
-#include "loaders/error_texts.h"
 #include "loaders/load_status.h"
 #include "platform/screen.h"
 
@@ -45,18 +44,10 @@ void ld_usage(const LoaderTexts& texts, const FileKind& kind)
 {
     print(kModeUsage, texts.name, kind.extension, texts.processor);
     put_text(kind.option_usage);
-    if (boards::tool_page_pause(0))
+    if (boards::ld_page_pause(0))
         return;
     put_text(kInterfaceUsage);
     print(texts.usage_end, texts.name);
-}
-
-LoadRules all_rules(const FileKind& kind, LoaderBoard& board)
-{
-    LoadRules rules = ld_common_rules();
-    for (const LoadRules& more : {kind.option_rules, board.option_rules()})
-        rules.insert(rules.end(), more.begin(), more.end());
-    return rules;
 }
 
 int end_in_failure(LoadSession& session, const FileKind& kind, int status)
@@ -64,7 +55,7 @@ int end_in_failure(LoadSession& session, const FileKind& kind, int status)
     if (session.board_touched)
         ld_abandon_board(session);
     boards::tool_clear_line();
-    print("%s\n", session.board.error_line(status).value_or(ld_error_line(status, kind.format)));
+    print("%s\n", session.board.error_line(status).value_or(kind.error_text(status)));
     if (session.board_touched)
         put_text("       DSP is put to the RESET state\n");
     put_text("\n");
@@ -79,8 +70,7 @@ int ld_run(const LoaderTexts& texts, const FileKind& kind, LoaderBoard& board, c
     put_text(boards::tool_banner(texts.title, texts.version));
     LoadSession session{board};
     try {
-        const std::optional<LoadOptions> options =
-            ld_parse_arguments(arguments, all_rules(kind, board), kind.extension);
+        const std::optional<LoadOptions> options = ld_parse_arguments(arguments, kind, board.option_rules());
         if (!options) {
             ld_usage(texts, kind);
             return kExitFailed;

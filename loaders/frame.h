@@ -18,14 +18,6 @@ struct LoaderTexts {
     std::string_view usage_end; // after the lines on -im and -ip; "%s" is the name
 };
 
-// What goes with the kind of file that it loads.
-struct FileKind {
-    std::string_view format; // "BSF"
-    std::string_view extension;
-    LoadRules option_rules;
-    std::string_view option_usage;
-};
-
 // Reads the file and drives the board. It returns the report, and throws LoadFailure.
 using LoadProcedure = std::function<std::string(LoadSession&)>;
 

@@ -22,10 +22,6 @@ public:
     std::span<const SbArea> sb_areas() const override { return kK30SbAreas; }
     std::uint32_t window_size() const override { return state_.smp_size; }
     std::uint16_t smp_segment() const override { return state_.smp_segment; }
-    boards::BoardResult<boards::SbLocation> locate(ByteAddress address) override
-    {
-        return k30_sb_locate(state_, address, 0);
-    }
     boards::BoardResult<bool> sb_error() override { return k30_sb_error(state_); }
     boards::BoardStatus clear_sb_error() override { return k30_clear_sb_error(state_); }
 

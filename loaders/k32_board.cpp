@@ -32,7 +32,6 @@ struct K32Family {
     std::span<const std::uint16_t> io_bases;
     std::span<const SbArea> sb_areas;
     std::uint8_t reset_bits;
-    boards::BoardResult<boards::SbLocation> (*locate)(const boards::K32BoardState&, ByteAddress);
 };
 
 constexpr K32Family kFamily32L = {
@@ -44,7 +43,6 @@ constexpr K32Family kFamily32L = {
     .io_bases = kK31IoBases,
     .sb_areas = kK32SbAreas,
     .reset_bits = kControlRun,
-    .locate = boards::k32_sb_locate,
 };
 
 constexpr K32Family kFamily3xZ = {
@@ -56,7 +54,6 @@ constexpr K32Family kFamily3xZ = {
     .io_bases = kK30IoBases,
     .sb_areas = kK3ZSbAreas,
     .reset_bits = CTL_RESET,
-    .locate = boards::k3z_sb_locate,
 };
 
 LoadRules K32LoaderBoard::option_rules()
@@ -88,11 +85,6 @@ ResetBits K32LoaderBoard::reset_bits() const
 std::span<const SbArea> K32LoaderBoard::sb_areas() const
 {
     return family_.sb_areas;
-}
-
-boards::BoardResult<boards::SbLocation> K32LoaderBoard::locate(ByteAddress address)
-{
-    return family_.locate(state_, address);
 }
 
 std::string K32LoaderBoard::report(const WindowUse& window) const

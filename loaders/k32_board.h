@@ -20,7 +20,6 @@ public:
     void open(Port io_base) override;
     ResetBits reset_bits() const override;
     std::span<const SbArea> sb_areas() const override;
-    boards::BoardResult<boards::SbLocation> locate(ByteAddress address) override;
     std::string report(const WindowUse& window) const override;
 
     const boards::HostInterface& host() const override { return state_; }

@@ -26,10 +26,6 @@ public:
     std::span<const SbArea> sb_areas() const override { return k3x_sb_areas(api_); }
     std::uint16_t smp_segment() const override { return k3x_smp_segment(api_); }
     boards::BoardStatus set_smp_segment(std::uint16_t segment) override { return k3x_set_smp_segment(api_, segment); }
-    boards::BoardResult<boards::SbLocation> locate(ByteAddress address) override
-    {
-        return k3x_sb_pointer(api_, address);
-    }
     boards::BoardResult<bool> sb_error() override { return k3x_sb_error(api_); }
     boards::BoardStatus clear_sb_error() override { return k3x_clear_sb_error(api_); }
 

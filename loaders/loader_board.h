@@ -50,7 +50,6 @@ public:
     virtual std::uint16_t smp_segment() const = 0;
     [[nodiscard]] virtual boards::BoardStatus set_smp_segment(std::uint16_t segment) = 0;
 
-    virtual boards::BoardResult<boards::SbLocation> locate(ByteAddress address) = 0;
     virtual boards::BoardResult<bool> sb_error() = 0;
     [[nodiscard]] virtual boards::BoardStatus clear_sb_error() = 0;
 

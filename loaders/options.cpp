@@ -27,31 +27,37 @@ LoadOptions options_of(const boards::OptionRequests<LoadOption>& requests, std::
     };
 }
 
-} // namespace
-
-LoadRules ld_common_rules()
+LoadRules all_rules(const LoadRules& file_rules, const LoadRules& board_rules)
 {
-    return {
+    LoadRules rules = {
         {"-lr", Mode, LOAD_RESET, {}},  {"-lg", Mode, LOAD_GLOCK, {}}, {"-ll", Mode, LOAD_LOCK, {}},
         {"-ln", Mode, LOAD_NORMAL, {}}, {"-xi", SkipOnChip, {}, {}},   {"-cr0", Run, {}, {}},
         {"-im0", WindowOff, {}, {}},
     };
+    rules.insert(rules.end(), file_rules.begin(), file_rules.end());
+    rules.insert(rules.end(), board_rules.begin(), board_rules.end());
+    return rules;
 }
 
-std::optional<LoadOptions> ld_parse_arguments(std::span<const std::string> words, const LoadRules& rules,
-                                              std::string_view default_extension)
+} // namespace
+
+std::optional<LoadOptions> ld_parse_arguments(std::span<const std::string> words, const FileKind& kind,
+                                              const LoadRules& board_rules)
 {
     if (words.empty() || words.size() > kMostWords || words.front() == kHelpOption)
         return std::nullopt;
 
+    const LoadRules rules = all_rules(kind.option_rules, board_rules);
     boards::OptionRequests<LoadOption> requests;
+    if (kind.name_counts_as_option)
+        static_cast<void>(requests.add(rules, words.front()));
     for (const std::string& word : words.subspan(1)) {
         if (word == kHelpOption)
             return std::nullopt;
         if (const boards::OptionStatus status = requests.add(rules, word); status != boards::OptionStatus::Accepted)
             throw LoadFailure{kLoadStatusBase + static_cast<int>(status)};
     }
-    return options_of(requests, sectfile::bsf_default_ext(words.front(), default_extension));
+    return options_of(requests, sectfile::bsf_default_ext(words.front(), kind.extension));
 }
 
 } // namespace kaldran::loaders

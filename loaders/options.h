@@ -35,11 +35,18 @@ struct LoadOptions {
     bool loads_on_chip() const { return mode == LOAD_RESET && !skip_on_chip; }
 };
 
-// The options that every loader has, apart from those whose values depend on the board.
-LoadRules ld_common_rules();
+// What goes with the kind of file that a loader takes.
+struct FileKind {
+    std::string_view extension;
+    LoadRules option_rules;
+    std::string_view option_usage;
+    std::string (*error_text)(int status);
+    bool name_counts_as_option = false; // a file's name that reads like an option is taken as that option too
+};
 
-// Reads "in_file [option] ...". Nothing when the usage is to be shown.
-std::optional<LoadOptions> ld_parse_arguments(std::span<const std::string> words, const LoadRules& rules,
-                                              std::string_view default_extension);
+// Reads "in_file [option] ...", with the options of every loader, of the kind of file and of the board. Nothing when
+// the usage is to be shown.
+std::optional<LoadOptions> ld_parse_arguments(std::span<const std::string> words, const FileKind& kind,
+                                              const LoadRules& board_rules);
 
 } // namespace kaldran::loaders

@@ -14,6 +14,28 @@ std::uint32_t bytes_in_page(const LoaderBoard& board, ByteAddress first, std::si
     return static_cast<std::uint32_t>(std::min<std::size_t>(count, rest));
 }
 
+boards::SbLocation ld_sb_locate(const LoaderBoard& board, ByteAddress address)
+{
+    if (to_word_address(address) > board.sb_areas().back().last)
+        throw LoadFailure{boards::BRD_E_PARAM};
+    return {static_cast<std::uint16_t>(address.value / board.window_size()),
+            {board.smp_segment(), static_cast<std::uint16_t>(address.value % board.window_size())}};
+}
+
+// Brings the byte's page into the window, and says where the byte appears.
+AdapterAddress ld_map_sb(const LoaderBoard& board, ByteAddress address)
+{
+    const boards::SbLocation place = ld_sb_locate(board, address);
+    board.host().out16(PORT_SBPM0, place.page);
+    return place.pointer.address();
+}
+
+// True also when the board does not answer.
+bool ld_sb_error(LoaderBoard& board)
+{
+    return set_or_unreadable(board.sb_error());
+}
+
 void check_sb_error(LoaderBoard& board)
 {
     require(!ld_sb_error(board), LD_E_SB_ACCESS);
@@ -31,16 +53,17 @@ bool byte_keeps(LoaderBoard& board, AdapterAddress byte, std::uint8_t pattern)
 
 } // namespace
 
-AdapterAddress ld_map_sb(LoaderBoard& board, ByteAddress address)
+std::uint32_t ld_read_word(LoaderBoard& board, WordAddress address)
 {
-    const boards::SbLocation place = require(board.locate(address));
-    board.host().out16(PORT_SBPM0, place.page);
-    return place.pointer.address();
+    const std::uint32_t word = board.host().bus.read32(ld_map_sb(board, to_byte_address(address)));
+    check_sb_error(board);
+    return word;
 }
 
-bool ld_sb_error(LoaderBoard& board)
+void ld_write_word(LoaderBoard& board, WordAddress address, std::uint32_t word)
 {
-    return set_or_unreadable(board.sb_error());
+    board.host().bus.write32(ld_map_sb(board, to_byte_address(address)), word);
+    check_sb_error(board);
 }
 
 void ld_far_copy(LoaderBoard& board, ByteView bytes, ByteAddress destination)

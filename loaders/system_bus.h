@@ -12,11 +12,9 @@ constexpr bool area_holds(SbArea area, WordAddress first, std::uint32_t words)
     return area.first <= first && std::uint64_t{first.value} + words <= std::uint64_t{area.last.value} + 1;
 }
 
-// Brings the byte's page into the window, and says where the byte appears.
-AdapterAddress ld_map_sb(LoaderBoard& board, ByteAddress address);
-
-// True also when the board does not answer.
-bool ld_sb_error(LoaderBoard& board);
+// Each is one access, so that neither side ever sees a part of the word.
+std::uint32_t ld_read_word(LoaderBoard& board, WordAddress address);
+void ld_write_word(LoaderBoard& board, WordAddress address, std::uint32_t word);
 
 void ld_far_copy(LoaderBoard& board, ByteView bytes, ByteAddress destination);
 Bytes ld_read_sb(LoaderBoard& board, ByteAddress source, std::uint32_t count);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,6 +71,7 @@ struct SharedMachine {
         : file(pc_format("%s/%s@%x.machine", folder, choice.model->name, choice.io_base)),
           machine(choice, file.state(), steady_time), bus(machine)
     {
+        machine.bulk_copy = std::bind_front(&StateFile::write, &file);
     }
 
     StateFile file;

@@ -9,11 +9,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace kaldran::sim {
 
 // The time since some fixed moment; never 0.
 using MachineClock = std::function<std::chrono::nanoseconds()>;
+
+// Copies bytes to a place in the machine's state, faster than storing them would. False if it has not copied them all.
+using BulkCopy = std::function<bool(const std::uint8_t* to, std::span<const std::uint8_t> bytes)>;
 
 // What the host reads where nothing answers.
 constexpr std::uint8_t kFloatingBus = 0xFF;
@@ -41,6 +45,7 @@ struct Machine {
     const MachineClock clock;
     MachineState& state;
     Processor processor;
+    BulkCopy bulk_copy; // none for a state in ordinary memory
 };
 
 // The board's reset line. Asserting it also ends scan control; releasing it starts only a DSP that is in reset.

@@ -87,6 +87,12 @@ MachineState& StateFile::state() const
     return contents_->state;
 }
 
+bool StateFile::write(const std::uint8_t* to, std::span<const std::uint8_t> bytes) const
+{
+    const off_t offset = to - reinterpret_cast<const std::uint8_t*>(contents_);
+    return ::pwrite(descriptor_, bytes.data(), bytes.size(), offset) == std::ssize(bytes);
+}
+
 void StateFile::open()
 {
     if (::access(path_.c_str(), F_OK) != 0)

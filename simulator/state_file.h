@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace kaldran::sim {
@@ -29,6 +30,10 @@ public:
     ~StateFile();
 
     MachineState& state() const;
+
+    // Changes a part of the state by writing the file. A program's first store to each page of the mapping is a page
+    // fault, which costs ten times as much. False if not all has been written.
+    [[nodiscard]] bool write(const std::uint8_t* to, std::span<const std::uint8_t> bytes) const;
 
     // Returns true when the lock was taken from a program that never finished its access.
     [[nodiscard]] bool lock()

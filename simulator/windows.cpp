@@ -16,6 +16,9 @@ static_assert(std::endian::native == std::endian::little);
 // No window, page or SB area begins or ends inside a block of this many bytes.
 constexpr std::uint32_t kBlockBytes = 0x2000;
 
+// From this size on a write is worth a call to the system.
+constexpr std::uint32_t kBulkBytes = 0x1000;
+
 constexpr std::uint32_t kParagraphBytes = segment_address(1).value;
 
 // How long an access waits for the DSP to release MLOCK.
@@ -114,6 +117,13 @@ void copy_bytes(std::uint8_t* to, const std::uint8_t* from, std::uint32_t count)
         std::copy_n(from, count, to);
 }
 
+void store_bytes(const Machine& machine, ByteAddress place, std::span<const std::uint8_t> bytes)
+{
+    std::uint8_t* to = memory_at(machine, place);
+    if (bytes.size() < kBulkBytes || !machine.bulk_copy || !machine.bulk_copy(to, bytes))
+        copy_bytes(to, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
 bool touches(const Machine& machine, ByteAddress place, std::uint32_t count, WordAddress request_word)
 {
     if (!machine.model.k30)
@@ -150,7 +160,7 @@ std::uint32_t bytes_in_block(AdapterAddress address, std::size_t wanted)
     while (!bytes.empty()) {
         const std::uint32_t count = bytes_in_block(address, bytes.size());
         if (const std::optional<ByteAddress> place = reach(machine, address)) {
-            copy_bytes(memory_at(machine, *place), bytes.data(), count);
+            store_bytes(machine, *place, bytes.first(count));
             if (touches(machine, *place, count, DPRAM_HOST_RQ_WORD))
                 machine.state.dsp.registers[kRegIf] |= kIfDpramRequest;
         }

@@ -1,5 +1,7 @@
 #include "boards/centres/emulator_actions.h"
 
+#include "boards/tool/emulator_base.h"
+
 namespace kaldran::boards {
 namespace {
 

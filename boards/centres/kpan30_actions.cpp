@@ -4,6 +4,7 @@
 #include "boards/centres/control_actions.h"
 #include "boards/centres/emulator_actions.h"
 #include "boards/centres/sb_actions.h"
+#include "boards/tool/emulator_base.h"
 
 namespace kaldran::boards {
 namespace {

@@ -20,7 +20,7 @@ void cc_put_text(Pager& pager, std::string_view text)
 
 bool cc_page_pause(const Pager& pager, int blank_lines)
 {
-    return pager.paging && tool_page_pause(blank_lines);
+    return pager.paging && ld_page_pause(blank_lines);
 }
 
 void cc_blank_lines(const Pager& pager, int count)

@@ -102,6 +102,18 @@ double tick_timeout_left()
     return tick_timer_left(module_timeout);
 }
 
+bool tick_wait_until(double seconds, const std::function<bool()>& condition, std::chrono::microseconds between_looks)
+{
+    const TickTimer timer = tick_timer_start(seconds);
+    while (!condition()) {
+        if (tick_timer_left(timer) < 0)
+            return condition();
+        if (between_looks.count() != 0)
+            rest(between_looks);
+    }
+    return true;
+}
+
 void tick_speaker_on(std::uint16_t hertz)
 {
     const std::uint32_t divisor = kTimerClockHertz / std::max<std::uint32_t>(hertz, 1);

@@ -1,7 +1,9 @@
 // The board tools' delays, timeouts and beeps. Time is only as fine as the BIOS tick, about 55 ms.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kaldran::boards {
@@ -25,6 +27,11 @@ double tick_timer_left(const TickTimer& timer);
 // The same with the module's own timer.
 void tick_set_timeout(double seconds);
 double tick_timeout_left();
+
+// Asks `condition` until it holds, and at least once more when the time is over: it may have been this program that
+// was kept waiting.
+[[nodiscard]] bool tick_wait_until(double seconds, const std::function<bool()>& condition,
+                                   std::chrono::microseconds between_looks = {});
 
 void tick_speaker_on(std::uint16_t hertz);
 void tick_speaker_off();

@@ -29,7 +29,7 @@ void tool_clear_line()
     print("\r%79s\r", " ");
 }
 
-bool tool_page_pause(int blank_lines)
+bool ld_page_pause(int blank_lines)
 {
     if (input_is_terminal() && !output_is_terminal())
         return false;

@@ -21,7 +21,7 @@ void tool_clear_line();
 
 // After that many empty lines, asks for a key and takes the question off the screen again. True for ESC.
 // Someone at the keyboard whose output goes to a pipe or a file would not see the question, and is not asked.
-bool tool_page_pause(int blank_lines);
+bool ld_page_pause(int blank_lines);
 
 // A row of a tool's table of errors. "%s" in the text stands for the name of the board.
 struct ErrorText {

@@ -1,7 +1,6 @@
 #include "boards/tool/option_values.h"
 
 #include "hardware/board_tables.h"
-#include "platform/program.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -32,17 +31,6 @@ ValueSyntax window_address(std::function<bool(std::uint32_t)> is_segment)
                     return OptionValue{OptionStatus::BadValue};
                 return OptionValue{.number = segment};
             }};
-}
-
-std::optional<std::uint16_t> leading_hex_word(std::string_view text)
-{
-    if (starts_with_ignoring_case(text, "0x"))
-        text.remove_prefix(2);
-    const std::optional<std::uint32_t> number =
-        cc_parse_hex({text.begin(), std::ranges::find_if_not(text, is_hex_digit)});
-    if (!number || *number > UINT16_MAX)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(*number);
 }
 
 } // namespace
@@ -107,15 +95,6 @@ ValueSyntax text_value(std::size_t longest, std::string& text)
                 text = typed;
                 return OptionValue{};
             }};
-}
-
-std::optional<std::uint16_t> d_options_emulator_base()
-{
-    const std::string options = to_upper(environment_value("D_OPTIONS").value_or(""));
-    const std::size_t option = std::min(options.find("-P"), options.find("/P"));
-    if (option == std::string::npos)
-        return std::nullopt;
-    return leading_hex_word(trimmed(std::string_view(options).substr(option + 2)));
 }
 
 } // namespace kaldran::boards

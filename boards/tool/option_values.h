@@ -54,7 +54,4 @@ ValueSyntax k30_smp_segment_value();
 // Any text of up to `longest` characters, which goes to `text`.
 ValueSyntax text_value(std::size_t longest, std::string& text);
 
-// The hexadecimal number after the first "-p" or "/p" in D_OPTIONS, where the debugger finds its emulator's base.
-std::optional<std::uint16_t> d_options_emulator_base();
-
 } // namespace kaldran::boards

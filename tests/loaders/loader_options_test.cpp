@@ -50,6 +50,13 @@ TEST(LoaderOptions, AreCheckedBeforeTheFileIsOpened)
     }
 }
 
+TEST(LoaderOptions, IncludeTheFileNameOnlyForCoff)
+{
+    EXPECT_THAT(LoaderRig(ldc_main, "31").run({"-lr", "-ln"}),
+                is_refused("error: duplicate or ambigious command line options"));
+    EXPECT_THAT(LoaderRig(ld3_main, "31").run({"-lr", "-ln"}), is_refused("error: input BSF file not found"));
+}
+
 TEST(LoaderUsage, IsEachLoadersOwn)
 {
     const struct {

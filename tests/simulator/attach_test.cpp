@@ -120,6 +120,17 @@ TEST_F(Attach, TheMachineLastsFromFirstUseUntilItsFileIsDeleted)
     EXPECT_EQ(attach_with_window()->read32(kWindow), 0U);
 }
 
+TEST_F(Attach, LargeBlocksAndSingleWordsReachTheSameMemory)
+{
+    const std::unique_ptr<Bus> bus = attach_with_window();
+    bus->write32(kWindow, 0x11111111);
+    bus->write32(kWindow + 0x5000, 0x22222222);
+    bus->write_block(kWindow + 3, std::vector<std::uint8_t>(0x4FFE, 0xAB));
+    EXPECT_EQ(bus->read32(kWindow), 0xAB111111);
+    EXPECT_EQ(bus->read32(kWindow + 0x2FFE), 0xABABABAB);
+    EXPECT_EQ(sim::attach_machine("31")->read32(kWindow + 0x5000), 0x222222ABU);
+}
+
 TEST_F(Attach, TheEnvironmentChoosesBoardAndFolder)
 {
     setenv("KALDRAN_BOARD", "none", 1);
