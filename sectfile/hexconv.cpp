@@ -1,4 +1,5 @@
 #include "boards/console/keyboard_helpers.h"
+#include "boards/tool/messages.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "sectfile/bsf_output.h"
@@ -117,7 +118,7 @@ void convert_records(Conversion& conversion, std::string_view text)
 void print_summary(const Conversion& conversion, const std::string& input)
 {
     const BsfOutput& output = conversion.output;
-    clear_progress();
+    boards::tool_clear_line();
     print("input  HEX-32 file : %s\n", to_upper(input));
     print("output BSF file    : %s\n", to_upper(output.path));
     print("HEX-32 records     : %li\n", conversion.records);
@@ -137,7 +138,7 @@ void convert(const Arguments& arguments)
     const Bytes text = read_input(input);
 
     Conversion conversion{bsf_open_output(arguments[1], append, input)};
-    clear_progress();
+    boards::tool_clear_line();
     put_text("converting ...");
     convert_records(conversion, text_of(text));
     bsf_close_output(conversion.output);
@@ -148,7 +149,7 @@ void convert(const Arguments& arguments)
 
 int hex_main(const Arguments& arguments)
 {
-    return run_tool({"Intel HEX-32 to BSF File Converter. v.2.0", kErrors, ToolError::ConverterOutOfMemory, convert},
+    return run_tool({"Intel HEX-32 to BSF File Converter", "v.2.0", kErrors, ToolError::ConverterOutOfMemory, convert},
                     arguments);
 }
 

@@ -1,3 +1,4 @@
+#include "boards/tool/messages.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "sectfile/bsf_output.h"
@@ -72,7 +73,7 @@ Request parse_request(const Arguments& arguments)
 void print_summary(const Request& request, const BsfOutput& output, const BsfSectionHeader& section,
                    std::uint64_t length)
 {
-    clear_progress();
+    boards::tool_clear_line();
     print("input  binary file : %s\n", to_upper(request.input));
     print("output BSF file    : %s\n", to_upper(output.path));
     print("input  file length : %li bytes", length);
@@ -110,7 +111,7 @@ void convert(const Arguments& arguments)
 
 int raw_main(const Arguments& arguments)
 {
-    return run_tool({"Binary to BSF File Converter. v.1.0", kErrors, ToolError::ConverterOutOfMemory, convert},
+    return run_tool({"Binary to BSF File Converter", "v.1.0", kErrors, ToolError::ConverterOutOfMemory, convert},
                     arguments);
 }
 

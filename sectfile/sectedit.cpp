@@ -178,7 +178,7 @@ void edit(const Arguments& arguments)
 
 int sectedit_main(const Arguments& arguments)
 {
-    return run_tool({"BSF File Editor. v.1.0", kErrors, ToolError::EditorOutOfMemory, edit}, arguments);
+    return run_tool({"BSF File Editor", "v.1.0", kErrors, ToolError::EditorOutOfMemory, edit}, arguments);
 }
 
 } // namespace kaldran::sectfile

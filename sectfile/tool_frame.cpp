@@ -1,5 +1,6 @@
 #include "sectfile/tool_frame.h"
 
+#include "boards/tool/messages.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 
@@ -20,7 +21,7 @@ int report(const Tool& tool, ToolError error)
 {
     const auto found = std::ranges::find(tool.errors, error, &ErrorText::error);
     const ErrorText message = found == tool.errors.end() ? ErrorText{error, ""} : *found;
-    clear_progress();
+    boards::tool_clear_line();
     print("%s%s\n\n", message.stands_alone ? "" : "error: ", message.text);
     return EXIT_FAILURE;
 }
@@ -34,7 +35,7 @@ void fail(ToolError error)
 
 int run_tool(const Tool& tool, const Arguments& arguments)
 {
-    print("\n%s\n%s\n\n", tool.title, kMakerLine);
+    put_text(boards::tool_banner(tool.title, tool.version));
     try {
         tool.work(arguments);
         return EXIT_SUCCESS;
@@ -51,11 +52,6 @@ std::string option_value(std::string_view option, std::string_view keyword, std:
     const std::string_view value = option.substr(keyword.size());
     require(!value.empty() && value.size() <= longest, ToolError::CommandLine);
     return std::string(value);
-}
-
-void clear_progress()
-{
-    print("\r%79s\r", "");
 }
 
 void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error)

@@ -60,6 +60,7 @@ struct ErrorText {
 
 struct Tool {
     std::string_view title;
+    std::string_view version;
     std::span<const ErrorText> errors;
     ToolError out_of_memory;
     void (*work)(const Arguments& arguments);
@@ -70,9 +71,6 @@ int run_tool(const Tool& tool, const Arguments& arguments);
 
 // What follows `keyword`, which may be typed in either case: 1 to `longest` characters, or the command line is wrong.
 std::string option_value(std::string_view option, std::string_view keyword, std::size_t longest);
-
-// Blanks the line with the progress text.
-void clear_progress();
 
 // Copies `count` bytes from one file's position to the other's.
 void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error);

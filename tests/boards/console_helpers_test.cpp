@@ -62,6 +62,14 @@ TEST(TickHelpers, DelaysAndTimersRunAcrossMidnight)
     EXPECT_LT(tick_timeout_left(), 0);
 }
 
+TEST(TickHelpers, AWaitLooksOnceMoreWhenItsTimeIsOver)
+{
+    const FastTicks ticks;
+    int looks = 0;
+    EXPECT_TRUE(tick_wait_until(0, [&looks] { return ++looks == 2; }));
+    EXPECT_FALSE(tick_wait_until(1, [] { return false; }));
+}
+
 TEST(TickHelpers, ABeepProgramsTheTimerAndLeavesTheSpeakerOff)
 {
     const FastTicks ticks;

@@ -171,6 +171,24 @@ TEST(CoffLoad, ChecksItsOwnDspSideLoader)
     EXPECT_THAT(rig.load(file), is_abandoned("DSP loader error: address is outside of DSP on-chip areas"));
 }
 
+TEST(CoffLoad, KeepsEarlierSectionsWhenTheBoardFails)
+{
+    const Bytes file = coff_file({section(0x2000, {1}), section(0x4000, {0xBAD}), section(kOnChipRam, {3})});
+    LoaderRig rig(ldc_main, "31");
+    rig.bus.on_access = [&rig](BusAccess&) {
+        if (rig.machine.peek(WordAddress(0x4000)) == 0xBAD)
+            rig.host().sb_error = true;
+    };
+    EXPECT_THAT(rig.load(file, "-lg -cr0"), is_abandoned("error: SB access error"));
+    EXPECT_EQ(rig.machine.peek(WordAddress(0x2000)), 1U);
+    EXPECT_EQ(rig.host().control, 0);
+
+    LoaderRig silent(ldc_main, "31");
+    silent.jam(PORT_CONTROL);
+    EXPECT_THAT(silent.load(file), is_abandoned("error: missing DSP handshaking"));
+    EXPECT_EQ(silent.machine.peek(WordAddress(0x2000)), 1U);
+}
+
 TEST(CoffLoad, ListsTheSections)
 {
     CoffOutputSection bss = section(0x809800, {}, kCoffSectionBss);
