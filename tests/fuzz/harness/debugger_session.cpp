@@ -1,6 +1,7 @@
 #include "tests/fuzz/harness/debugger_session.h"
 
 #include "debugger/dos/program/system_command.h"
+#include "debugger/program/symbols/modules.h"
 #include "debugger/shell/commands/patch_command.h"
 #include "debugger/shell/commands/profiler/profiler_mode.h"
 #include "debugger/shell/commands/session_commands.h"
@@ -9,6 +10,7 @@
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/option_reader.h"
 #include "debugger/shell/start_up.h"
+#include "debugger/target/control/host_target.h"
 #include "tests/fuzz/harness/isolation.h"
 #include "tests/support/scratch_folder.h"
 
@@ -34,6 +36,8 @@ struct Desk {
     ScreenSize size{25, 80};
     std::vector<Cell> cells = std::vector<Cell>(size.rows * size.columns);
 } desk;
+
+std::uint32_t first_generation = 0;
 
 // A window is resized only while its program waits.
 void next_action(bool waiting)
@@ -127,6 +131,7 @@ void start_debugger(const Arguments& arguments, const Texts& commands)
         desk.looks = 0;
         enter_command(command);
     }
+    first_generation = sym_generation();
 }
 
 TestMachine& debugged_machine()
@@ -158,6 +163,12 @@ void use_debugger(const UserActions& user, const std::function<void()>& work)
     } catch (const ProgramExit&) {
         retire_worker();
     }
+}
+
+void keep_worker_if_fit()
+{
+    if (sym_generation() != first_generation || !tgt_host().connected)
+        retire_worker();
 }
 
 void handle_events()

@@ -29,6 +29,9 @@ UserActions impatient_user();
 // user is needed after the last action, the debugger quits and the worker retires.
 void use_debugger(const UserActions& user, const std::function<void()>& work);
 
+// Retires the worker unless the first program is still loaded and the target connected: most inputs rely on both.
+void keep_worker_if_fit();
+
 // The event loop, for as long as the user has something left to do.
 void handle_events();
 

@@ -23,7 +23,7 @@ constexpr std::size_t kLongestDictionaryWord = 60;
 constexpr std::string_view kPrefixOption = "-artifact_prefix=";
 
 // The limits of isolation.h stand in for libFuzzer's, which go by the wall clock and need a thread.
-const Texts kOptions = {"-timeout=600",    "-rss_limit_mb=0",        "-malloc_limit_mb=256", "-handle_xfsz=0",
+const Texts kOptions = {"-timeout=600",    "-rss_limit_mb=0",        "-handle_xfsz=0",
                         "-len_control=10", "-report_slow_units=600", "-print_final_stats=1"};
 
 struct Session {
@@ -165,7 +165,7 @@ void add_seed(std::string_view contents)
 // A large quarantine makes the process slow to copy.
 extern "C" const char* __asan_default_options()
 {
-    return "quarantine_size_mb=2:malloc_context_size=12";
+    return "quarantine_size_mb=2:malloc_context_size=12:max_allocation_size_mb=256";
 }
 
 extern "C" const char* __ubsan_default_options()

@@ -19,6 +19,7 @@ FuzzSetup fuzz_setup()
 void fuzz_one(ByteView input)
 {
     use_debugger(impatient_user(), [=] { take_script(input); });
+    keep_worker_if_fit();
 }
 
 } // namespace kaldran::test

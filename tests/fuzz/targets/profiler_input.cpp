@@ -17,6 +17,7 @@ FuzzSetup fuzz_setup()
 void fuzz_one(ByteView input)
 {
     use_debugger(user_at_terminal(input), handle_events);
+    keep_worker_if_fit();
 }
 
 } // namespace kaldran::test
