@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestDictionaryWord = 60;
 constexpr std::string_view kPrefixOption = "-artifact_prefix=";
 
+// Coverage varies a little with the time of day and the scratch folder's name. With this option it has no say in what
+// is tried: only the seeds are changed, and libFuzzer's -seed alone decides how.
+constexpr std::string_view kRepeatableOption = "--repeatable";
+
 // The limits of isolation.h stand in for libFuzzer's, which go by the wall clock and need a thread.
 const Texts kOptions = {"-timeout=600",    "-rss_limit_mb=0",        "-handle_xfsz=0",
                         "-len_control=10", "-report_slow_units=600", "-print_final_stats=1"};
@@ -33,6 +37,7 @@ struct Session {
     Texts arguments;
     std::vector<char*> argument_pointers;
     std::optional<Worker> worker;
+    bool repeatable = false;
 };
 
 std::optional<Session> session;
@@ -49,21 +54,33 @@ std::string dictionary_text(const Texts& words)
     return text;
 }
 
-// The user's options come last, and so win. The paths must outlast the change of the current folder.
-Texts whole_command_line(std::span<char* const> given)
+std::string seeds_option()
 {
-    Texts arguments = {given.front(), std::string(kPrefixOption) + (fs::current_path() / "").string()};
+    std::string list;
+    for (std::size_t index = 0; const std::string& seed : session->setup.seeds)
+        list += (list.empty() ? "" : ",") + session->folder.write(pc_format("seeds/%lu", index++), seed);
+    return "-seed_inputs=" + list;
+}
+
+// The user's options come late, and so win. The paths must outlast the change of the current folder.
+Texts whole_command_line(std::span<char* const> given, const fs::path& first_folder)
+{
+    Texts arguments = {given.front(), std::string(kPrefixOption) + (first_folder / "").string()};
     arguments.insert(arguments.end(), kOptions.begin(), kOptions.end());
     if (session->setup.runs_per_worker != 0)
         arguments.emplace_back("-detect_leaks=0"); // the workers see to that
     if (!session->setup.dictionary.empty())
         arguments.push_back("-dict=" + session->folder.write("words", dictionary_text(session->setup.dictionary)));
     for (const std::string word : given.subspan(1))
-        arguments.push_back(word.starts_with('-') ? word : fs::absolute(word).string());
+        arguments.push_back(word.starts_with('-') ? word : (first_folder / word).string());
 
-    const auto names_input = [](const char* word) { return fs::is_regular_file(word); };
+    const auto names_input = [&](const char* word) {
+        return word[0] != '-' && fs::is_regular_file(first_folder / word);
+    };
     if (std::ranges::none_of(given.subspan(1), names_input))
-        arguments.push_back(session->folder.path("seeds"));
+        arguments.push_back(seeds_option());
+    if (session->repeatable)
+        arguments.insert(arguments.end(), {"-use_cmp=0", "-entropic=0", "-reload=0"});
     return arguments;
 }
 
@@ -118,27 +135,21 @@ void save_inputs(const std::vector<Bytes>& inputs)
 
 void test_one(ByteView input)
 {
-    if (!session->worker)
-        return run_limited(run_one, input);
-    if (!session->worker->survives(input)) {
+    if (!session->worker) {
+        run_limited(run_one, input);
+    } else if (!session->worker->survives(input)) {
         save_inputs(session->worker->history());
         fuzz_require(false, "the worker survives");
     }
+    if (session->repeatable) {
+        const Texts& seeds = session->setup.seeds;
+        const auto seed = std::ranges::find(seeds, text_of(input));
+        replace_coverage(seed == seeds.end() ? std::nullopt : std::optional<std::size_t>(seed - seeds.begin()));
+    }
 }
 
-void start_session(int& argc, char**& argv)
+void start_target()
 {
-    FuzzSetup setup = fuzz_setup();
-    give_up_root();
-    session.emplace().setup = std::move(setup);
-    session->arguments = whole_command_line({argv, argv + argc});
-    for (std::string& argument : session->arguments)
-        session->argument_pointers.push_back(argument.data());
-    argc = static_cast<int>(session->arguments.size());
-    session->argument_pointers.push_back(nullptr);
-    argv = session->argument_pointers.data();
-
-    std::ranges::for_each(session->setup.seeds, add_seed);
     silence_streams();
     fs::create_directory(session->home);
     confine_to(session->home);
@@ -152,12 +163,28 @@ void start_session(int& argc, char**& argv)
         session->worker.emplace(run_one, session->setup.runs_per_worker);
 }
 
+void start_session(int& argc, char**& argv)
+{
+    const fs::path first_folder = fs::current_path();
+    FuzzSetup setup = fuzz_setup();
+    give_up_root();
+    session.emplace().setup = std::move(setup);
+    session->repeatable = std::count(argv, argv + argc, kRepeatableOption) != 0;
+    start_target();
+
+    session->arguments = whole_command_line({argv, argv + argc}, first_folder);
+    for (std::string& argument : session->arguments)
+        session->argument_pointers.push_back(argument.data());
+    argc = static_cast<int>(session->arguments.size());
+    session->argument_pointers.push_back(nullptr);
+    argv = session->argument_pointers.data();
+}
+
 } // namespace
 
 void add_seed(std::string_view contents)
 {
-    static unsigned count = 0;
-    session->folder.write(pc_format("seeds/%lu", ++count), contents);
+    session->setup.seeds.emplace_back(contents);
 }
 
 } // namespace kaldran::test

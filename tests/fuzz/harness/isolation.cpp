@@ -99,6 +99,13 @@ void run_limited(Run run, ByteView input)
     check_memory();
 }
 
+void replace_coverage(std::optional<std::size_t> edge)
+{
+    std::memset(&first_counter, 0, counter_count());
+    if (edge)
+        (&first_counter)[*edge % counter_count()] = 1;
+}
+
 bool Worker::survives(ByteView input)
 {
     fuzz_require(input.size() <= sizeof Shared::input, "the input is not too long for the harness");

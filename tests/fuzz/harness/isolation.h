@@ -5,6 +5,7 @@
 #include "tests/support/machine/faulty_bus.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kaldran::test {
@@ -13,6 +14,9 @@ using Run = void (*)(ByteView input);
 
 // A run is a finding if it takes too much processor time or memory. The machine's load does not count.
 void run_limited(Run run, ByteView input);
+
+// Has libFuzzer see no coverage of the run just made, or else just the one edge.
+void replace_coverage(std::optional<std::size_t> edge);
 
 // Makes the runs in a copy of the process, for code that keeps its state in its modules. The copy's coverage counts as
 // the fuzzer's own. Copying takes longer than most runs, so a copy serves a few before it makes way for a fresh one.
