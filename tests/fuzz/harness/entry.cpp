@@ -67,8 +67,9 @@ Texts whole_command_line(std::span<char* const> given, const fs::path& first_fol
 {
     Texts arguments = {given.front(), std::string(kPrefixOption) + (first_folder / "").string()};
     arguments.insert(arguments.end(), kOptions.begin(), kOptions.end());
-    if (session->setup.runs_per_worker != 0)
-        arguments.emplace_back("-detect_leaks=0"); // the workers see to that
+    // Workers look for their own leaks. Elsewhere the reports move off descriptor 2, which NETHOST can be told to
+    // close.
+    arguments.emplace_back(session->worker ? "-detect_leaks=0" : "-close_fd_mask=2");
     if (!session->setup.dictionary.empty())
         arguments.push_back("-dict=" + session->folder.write("words", dictionary_text(session->setup.dictionary)));
     for (const std::string word : given.subspan(1))
@@ -105,7 +106,7 @@ void restart_clock()
     set_tick_source([ticks = std::uint32_t{0}]() mutable { return ticks++ % kTicksPerDay; });
 }
 
-// Descriptor 2 stays as it is, for libFuzzer and the sanitizers.
+// Descriptor 2 is left to libFuzzer and the sanitizers.
 void silence_streams()
 {
     stderr = std::fopen("/dev/null", "w");
