@@ -186,6 +186,28 @@ void leave_areas(Stack& stack, WordAddress address, std::optional<WordAddress> f
         prof_stack_pop(stack);
 }
 
+// The program has turned up outside a function that neither called nor returned. No breakpoint will tell when it is
+// back.
+bool is_interrupted(Stack& stack, WordAddress address, std::optional<WordAddress> from)
+{
+    // The innermost area may lie in a subroutine that is no function.
+    const ProfStackEntry* function = innermost_function(stack);
+    if (function == nullptr || function->outside || !function->area->holds(stack.back().area->start))
+        return false;
+    const ProfileArea& area = *function->area;
+    const bool called =
+        prof_addr_list_has(area.call_targets, address) || (from && prof_addr_list_has(area.indirect_call_sites, *from));
+    return !called && !area.holds(address);
+}
+
+void mark_outside(Stack& stack, WordAddress address, std::optional<WordAddress> from)
+{
+    if (is_interrupted(stack, address, from))
+        return;
+    for (ProfStackEntry& entry : innermost_frame(stack))
+        entry.outside = !entry.area->holds(address);
+}
+
 // A jump back to the function's start is no new activation.
 bool may_enter(Stack& stack, const ProfileArea& area)
 {
@@ -195,13 +217,15 @@ bool may_enter(Stack& stack, const ProfileArea& area)
     return function == nullptr || function->area != &area || function->stack_pointer != stack_pointer();
 }
 
-void enter_areas(CodeLevel level, AreaFlags kinds, WordAddress address)
+void enter_areas(CodeLevel level, WordAddress address)
 {
     Stack& stack = stack_of(level);
-    for (const auto& area : prof_level_areas(level)) {
-        if (area->start > address || !prof_run_state().active)
-            break;
-        if (area->has(kinds) && prof_addr_list_has(area->entries, address) && may_enter(stack, *area))
+    std::vector<ProfileArea*> areas = prof_area_find_entry(level, address);
+    // A function comes before an area that begins at its first instruction.
+    std::stable_partition(areas.begin(), areas.end(),
+                          [](const ProfileArea* area) { return area->has(PROF_AREA_FUNC); });
+    for (ProfileArea* area : areas) {
+        if (prof_run_state().active && may_enter(stack, *area))
             prof_stack_push(stack, *area);
     }
 }
@@ -266,11 +290,8 @@ void prof_hit(CodeLevel level, WordAddress address, std::optional<WordAddress> f
 {
     Stack& stack = stack_of(level);
     leave_areas(stack, address, from);
-    for (ProfStackEntry& entry : innermost_frame(stack))
-        entry.outside = !entry.area->holds(address);
-    // A function comes before an area that begins at its first instruction.
-    enter_areas(level, PROF_AREA_FUNC, address);
-    enter_areas(level, PROF_AREA_LINE | PROF_AREA_RANGE, address);
+    mark_outside(stack, address, from);
+    enter_areas(level, address);
 }
 
 bool prof_is_open_transfer(CodeLevel level, WordAddress address)

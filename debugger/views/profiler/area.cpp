@@ -30,6 +30,11 @@ void note_transfers(ProfileArea& area, const StepLists& found, WordAddress next)
 
 bool prof_area_analyse(ProfileArea& area)
 {
+    // Beyond the last address the walk would go round the memory again, for hours.
+    if (area.has(PROF_AREA_RANGE) && area.end.value > kAddressMask) {
+        prof_report_invalid_area(WordAddress(kAddressMask + 1));
+        return false;
+    }
     const bool is_function = area.has(PROF_AREA_FUNC);
     prof_addr_list_insert(area.entries, area.start);
     WordAddress address = area.start;

@@ -80,9 +80,14 @@ void prof_view_note_max(const ProfileArea& area)
         view.maxima.*column.counter = std::max(view.maxima.*column.counter, (*area.counters).*column.counter);
 }
 
-void prof_view_recompute_max()
+void prof_view_reset_max()
 {
     view.maxima = {};
+}
+
+void prof_view_recompute_max()
+{
+    prof_view_reset_max();
     for (const ProfViewRow& row : view.rows)
         prof_view_note_max(*row.area);
 }
@@ -109,7 +114,7 @@ void prof_view_clear()
     view.rows.clear();
     view.top_row = 0;
     view.current = nullptr;
-    view.maxima = {};
+    prof_view_reset_max();
 }
 
 bool choose(ProfDataKind& setting, ProfDataKind kind)
@@ -135,6 +140,11 @@ bool prof_has_column(ProfDataKind kind)
 const ProfView& prof_view()
 {
     return view;
+}
+
+std::uint32_t prof_view_column_max(const CounterColumn& column)
+{
+    return view.maxima.*column.counter;
 }
 
 void prof_view_update_area(ProfOperation operation, const ProfileArea& area)

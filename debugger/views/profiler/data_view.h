@@ -63,6 +63,9 @@ struct ProfView {
 
 const ProfView& prof_view();
 
+// The largest figure of the column in the view.
+std::uint32_t prof_view_column_max(const CounterColumn& column);
+
 // After the operation or, for unmarking, before it. An area that is in the view stays in its place.
 void prof_view_update_area(ProfOperation operation, const ProfileArea& area);
 

@@ -43,11 +43,16 @@ ProfileArea* prof_level_insert(std::unique_ptr<ProfileArea> area)
     return list.insert(place, std::move(area))->get();
 }
 
+void prof_level_remove(const ProfileArea& area)
+{
+    LevelList& list = list_of(area.level);
+    list.erase(std::ranges::find(list, &area, &std::unique_ptr<ProfileArea>::get));
+}
+
 void prof_area_free(ProfileArea& area)
 {
     prof_stack_remove(area);
-    LevelList& list = list_of(area.level);
-    list.erase(std::ranges::find(list, &area, &std::unique_ptr<ProfileArea>::get));
+    prof_level_remove(area);
 }
 
 ProfileArea* function_starting_at(CodeLevel level, WordAddress start)
@@ -138,6 +143,18 @@ ProfileArea* prof_area_find_range_at(CodeLevel level, WordAddress address)
 {
     return first_of(list_of(level),
                     [=](const ProfileArea& area) { return is_marked_range(area) && area.holds(address); });
+}
+
+std::vector<ProfileArea*> prof_area_find_entry(CodeLevel level, WordAddress address)
+{
+    std::vector<ProfileArea*> entered;
+    for (const auto& area : list_of(level)) {
+        if (area->start > address)
+            break;
+        if (prof_addr_list_has(area->entries, address))
+            entered.push_back(area.get());
+    }
+    return entered;
 }
 
 void prof_area_clear_counters(CodeLevel level)

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace kaldran::debugger {
 
@@ -25,6 +26,9 @@ ProfileArea* prof_area_find_marked(CodeLevel level, WordAddress start);
 // The marked range whose code ends just before `end`, and the first one that holds the address.
 ProfileArea* prof_area_find_range_end(CodeLevel level, WordAddress end);
 ProfileArea* prof_area_find_range_at(CodeLevel level, WordAddress address);
+
+// Every area, pieces and implicit ones too, that control enters at the address; in the level's order.
+std::vector<ProfileArea*> prof_area_find_entry(CodeLevel level, WordAddress address);
 
 void prof_area_clear_counters(CodeLevel level);
 

@@ -30,7 +30,7 @@ std::string prof_format_bar(const CounterColumn& column, std::uint32_t value, ch
         return "  0%";
     const std::uint64_t share = scaled(value, kPercent, total);
     // During a run a counter may have passed the maximum of the last refresh.
-    const std::uint64_t bar = std::min(scaled(value, kLongestBar, prof_view().maxima.*column.counter), kLongestBar);
+    const std::uint64_t bar = std::min(scaled(value, kLongestBar, prof_view_column_max(column)), kLongestBar);
     return (share > 0 ? pc_format("%3d%% ", share) : " <1% ") + std::string(bar, bar_character);
 }
 

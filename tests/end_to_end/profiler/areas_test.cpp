@@ -25,6 +25,7 @@ TEST_F(Profiler, RefusesAreasWithAReason)
         {"mare 0x4000,0x4004", ""},
         {"mare 0x4004,0x4008", "Overlapping Range"},
         {"mare 0x7fff,0x8001", "Cannot step\nInvalid profile area at 8000"},
+        {"mare 0x5000,-1", "Invalid profile area at 1000000"},
         {"male 0", ""},
         {"vac", "filename required"},
         {"@ MFXFG", ""},

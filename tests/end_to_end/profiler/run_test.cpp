@@ -113,6 +113,15 @@ TEST_F(Profiler, ServesTheProgramsOutput)
     EXPECT_THAT(reply({"sa exit", "pf 0x7000"}), EndsWith("Cannot start profiler"));
 }
 
+TEST_F(Profiler, ServesARequestAtAStopPointOnce)
+{
+    debugger.emplace_back("-o");
+    const Lines printed = replies({"mcfg", "sa C$$IO$$", "sa exit", "pf main", "pr", "pr"});
+    EXPECT_THAT(printed[3], testing::ContainsRegex("Profiling...\n ?5! = 120\nStop Point"));
+    EXPECT_THAT(printed[4], testing::ContainsRegex("Profiling...\n ?peak = 10\nStop Point"));
+    EXPECT_THAT(printed[5], testing::ContainsRegex("Profiling...\nStop Point.*Run Cycles = 3788 "));
+}
+
 TEST_F(Profiler, RefusesWhatCannotRun)
 {
     EXPECT_THAT(replies({"pf 0", "pr", "sa classify", "pf main", "eval pc++", "pr"}),
@@ -150,6 +159,24 @@ TEST_F(Profiler, FollowsEveryKindOfTransfer)
     EXPECT_EQ(rows_after({"mcfg", "sa done", "pf driver"}), functions);
     EXPECT_THAT(rows_after({"mcfg", "malf repeat", "male slot", "sa done", "pf driver"}),
                 IsSupersetOf(joined(functions, {"AL repeated 3 3 1 3 1", "AL repeated_last 3 3 1 3 1"})));
+}
+
+// Of the 19 cycles of an interrupt, the 14 outside the marked handler go to the function that it interrupts.
+TEST_F(Profiler, InterruptsCountTowardsWhatTheyInterrupt)
+{
+    debugger.back() = build_path("tests/end_to_end/profiler/interrupts.out");
+    const Lines run = {"mcfg", "sa done", "pf driver"};
+    const Lines functions = {"CF driver() 1 132 132 20 20", "CF busy() 1 27 27 22 22",     "CF maybe() 1 30 30 25 25",
+                             "CF sleep() 1 27 27 22 22",    "CF critical() 1 28 28 23 23", "CF handler() 4 20 5 20 5"};
+    EXPECT_EQ(rows_after(run), functions);
+    EXPECT_THAT(rows_after(joined({"male service", "malf sleep", "malf critical"}, run)),
+                IsSupersetOf(joined(functions, {"AL service 4 4 1 4 1", "AL in_critical 1 1 1 1 1"})));
+    // The routine's own call is a call, whatever function it has interrupted.
+    EXPECT_THAT(rows_after({"male busy", "male (int)service+1", "sa done", "pf driver"}),
+                testing::Contains(EndsWith(" 4 36 9 16 4")));
+
+    debugger = {"quodb", debugger.back()};
+    EXPECT_EQ(reply({"go driver", "ba done", "runb", "? clk"}), "132");
 }
 
 } // namespace

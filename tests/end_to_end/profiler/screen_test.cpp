@@ -87,8 +87,8 @@ TEST_F(ProfilerScreen, MenusMarkRunAndSave)
     EXPECT_FALSE(has("Exclusive"));
     ASSERT_TRUE(typing("c", "CF factorial() 5 16%"));
     ASSERT_TRUE(typing("\033vac", "Save Current Data View to File"));
-    ASSERT_TRUE(typing("view.txt\r", "saved to"));
-    EXPECT_THAT(squeezed(bench.read("view.txt")), testing::HasSubstr("CF factorial() 5 16% ="));
+    ASSERT_TRUE(typing("\"view;1.txt\"\r", "saved to"));
+    EXPECT_THAT(squeezed(bench.read("view;1.txt")), testing::HasSubstr("CF factorial() 5 16% ="));
     ASSERT_TRUE(typing("\033vr", "CF factorial() 5 144 144"));
 }
 

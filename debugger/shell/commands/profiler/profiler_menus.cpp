@@ -12,6 +12,12 @@ namespace {
 // The letters chosen so far.
 std::string path;
 
+// The dialog has taken the quotes off, and the command line needs them again.
+std::string as_one_argument(const std::string& text)
+{
+    return text.find_first_of(",;") == std::string::npos ? text : '"' + text + '"';
+}
+
 // Nothing after Cancel, or when a field has been left empty.
 std::optional<std::vector<std::string>> ask_arguments(const WordArguments& wanted)
 {
@@ -25,7 +31,7 @@ std::optional<std::vector<std::string>> ask_arguments(const WordArguments& wante
     for (const ArgDesc& answer : prompt.args) {
         if (answer.text.empty())
             return std::nullopt;
-        answers.push_back(answer.text.find(',') == std::string::npos ? answer.text : '"' + answer.text + '"');
+        answers.push_back(as_one_argument(answer.text));
     }
     return answers;
 }
