@@ -285,7 +285,7 @@ TEST_F(Symbols, NoSingleSpoiledByteHangsOrCrashesTheLookups)
     int loaded = 0;
     for (std::size_t place = 0; place < sound.size(); ++place) {
         Bytes spoiled = sound;
-        spoiled[place] ^= place % 2 ? 0xFF : 0x04;
+        spoiled[place] = static_cast<std::uint8_t>(spoiled[place] ^ (place % 2 ? 0xFF : 0x04));
         dbg_options().lazy_symbols = place % 3 == 0;
         if (!load(spoiled, {.load_code = false}))
             continue;
