@@ -55,11 +55,13 @@ struct Call {
     template <typename State, typename Result, typename... Arguments>
     Result pass_slots(Result (*function)(State&, Arguments...)) const
     {
-        return [&]<std::size_t... Index>(std::index_sequence<Index...>)
-        {
-            return function(library, slot(Index)...);
-        }
-        (std::index_sequence_for<Arguments...>());
+        return pass_these_slots(function, std::index_sequence_for<Arguments...>());
+    }
+
+    template <typename Function, std::size_t... Index>
+    auto pass_these_slots(Function function, std::index_sequence<Index...> /*slots*/) const
+    {
+        return function(library, slot(Index)...);
     }
 };
 
@@ -87,11 +89,11 @@ void save_bands(GraphicsService& service)
 {
     const Point last = service.saved.last_pixel;
     int top = 0;
-    for (int index = 0; std::optional<ScreenBand> & band : service.bands) {
-        const int bottom = ++index * last.y / kScreenBands;
+    for (std::size_t index = 0; index < service.bands.size(); ++index) {
+        const int bottom = static_cast<int>(index + 1) * last.y / kScreenBands;
         if (imagesize(service.library, 0, top, last.x, bottom) == kImageTooLarge)
             return;
-        band = {top, getimage(service.library, 0, top, last.x, bottom)};
+        service.bands[index] = {top, getimage(service.library, 0, top, last.x, bottom)};
         top = bottom + 1;
     }
 }
@@ -121,7 +123,7 @@ void leave_text(const Call& call)
     setgraphmode(library, getgraphmode(library));
     for (const std::optional<ScreenBand>& band : std::exchange(call.service.bands, {})) {
         if (band)
-            putimage(library, 0, band->top, band->image, kCopyPut);
+            putimage(library, 0, band->top, band->image, kPutCopy);
     }
     const Rect& view = saved.viewport.area;
     setviewport(library, view.left, view.top, view.right, view.bottom, saved.viewport.clip);

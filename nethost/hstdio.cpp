@@ -184,9 +184,8 @@ int Sio_Fwrite(const Call& call)
 
 int Sio_Fseek(const Call& call)
 {
-    const int origin = call.argument();
-    return zero_or_failed(origin >= 0 && origin <= static_cast<int>(SeekOrigin::End) &&
-                          call.stream->seek(call.request.long_at(kThirdArgument), static_cast<SeekOrigin>(origin)));
+    const std::optional<SeekOrigin> origin = seek_origin(call.argument());
+    return zero_or_failed(origin && call.stream->seek(call.request.long_at(kThirdArgument), *origin));
 }
 
 int Sio_Fsetpos(const Call& call)

@@ -74,7 +74,7 @@ bool parse_statement(Network& network, std::string_view line, Stream& file)
         return parse_node(network, text);
     if (keyword != "LOADER")
         return refuse("-- Unknown keyword '%s'\n", keyword);
-    const std::string rest = line.ends_with('\n') ? "" : file.read_line(std::string::npos).value_or("");
+    const std::string rest = line.ends_with('\n') ? "" : file.read_line().value_or("");
     return parse_loader(network, std::string(text) + rest);
 }
 

@@ -18,6 +18,8 @@ constexpr std::size_t kMailboxBytes = kMailboxWords * kBytesPerWord;
 // The DSP program posts the request by changing this word.
 constexpr WordAddress MBX_FLAG{0x80};
 
+constexpr std::size_t kResult = 2; // where a reply has it
+
 // Where the arguments of a request and the payload of a reply begin.
 constexpr std::size_t kPayload = 4;
 constexpr std::size_t kMostPayloadBytes = kMailboxBytes - kPayload;
@@ -84,7 +86,9 @@ struct HostRequest : Message {
 // What a service does not set keeps the bytes of the reply before.
 struct HostReply : Message {
     void set_tag(std::uint8_t tag) { bytes[1] = tag; }
-    void set_result(int result) { store_le16(bytes, 2, static_cast<std::uint16_t>(result)); }
+
+    std::int16_t result() const { return static_cast<std::int16_t>(load_le16(bytes, kResult)); }
+    void set_result(int value) { store_le16(bytes, kResult, static_cast<std::uint16_t>(value)); }
 
     // Word 0 alone, without a tag.
     void preset()

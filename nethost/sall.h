@@ -29,8 +29,9 @@ std::string_view salloc_text(Pool& pool, std::string_view text);
 
 // A record may need a stricter alignment than a piece has, so it gets room to move in.
 template <typename Record>
-requires std::is_trivially_destructible_v<Record> Record& salloc_record(Pool& pool)
+Record& salloc_record(Pool& pool)
 {
+    static_assert(std::is_trivially_destructible_v<Record>, "the pool calls no destructors");
     std::size_t room = sizeof(Record) + alignof(Record);
     void* place = salloc(pool, room).data();
     return *std::construct_at(static_cast<Record*>(std::align(alignof(Record), sizeof(Record), place, room)));

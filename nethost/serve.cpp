@@ -13,21 +13,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using Clock = std::chrono::steady_clock;
+
 constexpr auto kQuietTime = 200ms;
-constexpr auto kRestTime = 1ms;
-constexpr unsigned kKeyRequestsBetweenRests = 128;
+constexpr auto kShortRest = 1ms;
+constexpr auto kLongRest = 5ms;
+
+// A look at the mailbox takes longer than this only on a board whose DSP is at work.
+constexpr auto kIdleLookTime = 50us;
+
+constexpr unsigned kWaitingRequestsBetweenRests = 128;
 
 void put_character(std::uint8_t character)
 {
     print("%c", character);
     flush_output();
-}
-
-int key_result(Server& server, int result)
-{
-    if (result == 0 && ++server.fruitless_key_requests % kKeyRequestsBetweenRests == 0)
-        rest(kRestTime);
-    return result;
 }
 
 std::optional<std::string_view> argument(const Server& server, std::size_t index)
@@ -54,13 +54,13 @@ void dispatch(Server& server)
     case SRV_PUTC:
         return put_character(request.sub_code());
     case SRV_POLL_KEY:
-        return reply.set_result(key_result(server, PollKey()));
+        return reply.set_result(PollKey());
     case SRV_EXIT:
         server.exitcode = request.sub_code();
         server.exitflag = true;
         return;
     case SRV_ESC_TEST:
-        return reply.set_result(key_result(server, bios_peek_key() == kEscapeKeyWord));
+        return reply.set_result(bios_peek_key() == kEscapeKeyWord ? 1 : 0);
     case SRV_ARGV:
         return replystring(reply, argument(server, request.sub_code()));
     case SRV_PUTS:
@@ -85,11 +85,6 @@ void dispatch(Server& server)
 
 void answer(Server& server)
 {
-    const std::uint8_t service = server.RXDATA.service();
-    if (service != SRV_POLL_KEY && service != SRV_ESC_TEST)
-        server.fruitless_key_requests = 0;
-    server.quiet_since.reset();
-
     server.TXDATA.preset();
     if (server.RXDATA.word_count() <= kMailboxWords)
         dispatch(server);
@@ -98,14 +93,32 @@ void answer(Server& server)
     H_put(server.link, server.TXDATA);
 }
 
-// The board cannot wake the PC, so a prompt answer takes polling; after a long silence a millisecond does not matter.
-void rest_when_quiet(Server& server)
+// A DSP program waits for a key, or for time to pass, by asking again and again.
+bool is_waiting_request(const Server& server)
 {
-    const auto now = std::chrono::steady_clock::now();
+    const std::uint8_t service = server.RXDATA.service();
+    if (service == SRV_POLL_KEY || service == SRV_ESC_TEST)
+        return server.TXDATA.result() == 0;
+    return service == SRV_TIME || service == SRV_USER;
+}
+
+void rest_after_request(Server& server)
+{
+    server.quiet_since.reset();
+    server.waiting_requests = is_waiting_request(server) ? server.waiting_requests + 1 : 0;
+    if (server.waiting_requests == kWaitingRequestsBetweenRests) {
+        server.waiting_requests = 0;
+        rest(kLongRest);
+    }
+}
+
+// The board cannot wake the PC, so a prompt answer takes polling. After a long silence milliseconds do not matter.
+void rest_when_quiet(Server& server, Clock::time_point look_began)
+{
     if (!server.quiet_since)
-        server.quiet_since = now;
-    else if (now - *server.quiet_since > kQuietTime)
-        rest(kRestTime);
+        server.quiet_since = look_began;
+    else if (look_began - *server.quiet_since > kQuietTime)
+        rest(Clock::now() - look_began < kIdleLookTime ? kLongRest : kShortRest);
 }
 
 } // namespace
@@ -123,10 +136,13 @@ void replystring(HostReply& reply, std::optional<std::string_view> text)
 
 void serve_net(Server& server)
 {
-    if (H_get(server.link, server.RXDATA) != 0)
+    const Clock::time_point look_began = Clock::now();
+    if (H_get(server.link, server.RXDATA) != 0) {
         answer(server);
-    else
-        rest_when_quiet(server);
+        rest_after_request(server);
+    } else {
+        rest_when_quiet(server, look_began);
+    }
 
     // Looking for a key also sends pending output and brings the graphics window up to date.
     bios_peek_key();

@@ -25,13 +25,13 @@ struct Server {
 
     // For telling a program that waits from one that works.
     std::optional<std::chrono::steady_clock::time_point> quiet_since;
-    unsigned fruitless_key_requests = 0;
+    unsigned waiting_requests = 0; // in a row
 
     std::size_t Argc() const { return Argv.size(); }
 };
 
 // Answers a request if one is posted. It sleeps a little when the DSP program has long asked for nothing, or does
-// nothing but ask for a key.
+// nothing but ask for a key or the time.
 void serve_net(Server& server);
 
 // The result is the length: 0 and no text for no string, -1 and no text for one that does not fit.

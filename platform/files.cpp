@@ -111,26 +111,6 @@ std::size_t File::read_some(std::span<std::uint8_t> bytes)
     return bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), stream());
 }
 
-std::optional<std::string> File::read_line(std::size_t limit)
-{
-    int next = std::getc(stream());
-    if (next == EOF)
-        return std::nullopt;
-
-    std::string line;
-    while (next != EOF && next != '\n') {
-        if (line.size() == limit && next != '\r') {
-            std::ungetc(next, stream());
-            break;
-        }
-        const int after = std::getc(stream());
-        if (next != '\r' || (after != '\n' && line.size() < limit))
-            line += static_cast<char>(next);
-        next = after;
-    }
-    return line;
-}
-
 bool File::write(ByteView bytes)
 {
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream()) == bytes.size();
@@ -263,7 +243,13 @@ bool rename_file(std::string_view from, std::string_view to)
 {
     const std::optional<std::string> old_path = host_path(from);
     const std::optional<std::string> new_path = host_path(to);
-    return old_path && new_path && std::rename(old_path->c_str(), new_path->c_str()) == 0;
+    if (!old_path || !new_path || !status_of_path(*old_path))
+        return false;
+    if (*new_path != *old_path && status_of_path(*new_path)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(old_path->c_str(), new_path->c_str()) == 0;
 }
 
 } // namespace kaldran

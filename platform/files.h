@@ -1,4 +1,5 @@
 // Files, opened by their DOS names (see file_names.h). After a failure errno holds the host's reason.
+// These are for the kit's own formats; stream.h and raw_file.h have the text modes that a DSP program's calls need.
 #pragma once
 
 #include "platform/bytes.h"
@@ -21,7 +22,14 @@ struct FileOffset {
     constexpr FileOffset operator+(std::uint64_t bytes) const { return {value + bytes}; }
 };
 
-enum class SeekOrigin { Start, Current, End };
+enum class SeekOrigin { Start = 0, Current = 1, End = 2 };
+
+// From the number that a DSP program sends.
+constexpr std::optional<SeekOrigin> seek_origin(int number)
+{
+    const bool valid = number >= 0 && number <= static_cast<int>(SeekOrigin::End);
+    return valid ? std::optional(static_cast<SeekOrigin>(number)) : std::nullopt;
+}
 
 // An open file; it is closed when it goes out of scope.
 class File {
@@ -39,10 +47,6 @@ public:
     // The number of bytes read, which is short at the end of the file and after an error.
     [[nodiscard]] std::size_t read_some(std::span<std::uint8_t> bytes);
     [[nodiscard]] bool read(std::span<std::uint8_t> bytes) { return read_some(bytes) == bytes.size(); }
-
-    // The next line without its LF or CR LF, or nothing at the end of the file. Of a line longer than `limit` the
-    // rest is left for the next call.
-    std::optional<std::string> read_line(std::size_t limit = std::string::npos);
 
     [[nodiscard]] bool write(ByteView bytes);
     [[nodiscard]] bool write(std::string_view text) { return write(bytes_of(text)); }
@@ -98,6 +102,8 @@ bool file_exists(std::string_view name);
 bool same_file(std::string_view first, std::string_view second);
 
 [[nodiscard]] bool remove_file(std::string_view name);
+
+// As under DOS, a file that already has the new name is never replaced.
 [[nodiscard]] bool rename_file(std::string_view from, std::string_view to);
 
 } // namespace kaldran

@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool unget(std::uint8_t byte);
 
     // At most `limit` characters, up to and with the next LF. Nothing when the stream gives none.
-    std::optional<std::string> read_line(std::size_t limit);
+    std::optional<std::string> read_line(std::size_t limit = std::string::npos);
 
     // The number of bytes moved.
     std::size_t read(std::span<std::uint8_t> bytes);

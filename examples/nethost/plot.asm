@@ -69,7 +69,7 @@ frame:  .word   GOP_INITGRAPH, 0, 0             ; the best mode there is
         .word   GOP_SETTEXTSTYLE, 0, 1, 1       ; upwards
         .word   GOP_OUTTEXTXY, LEFT-60, MIDDLE
         .packed "amplitude"
-        .word   GOP_SETTEXTSTYLE, 1, 0, 4       ; the triplex font
+        .word   GOP_SETTEXTSTYLE, 1, 0, 4       ; the heavy serif font
         .word   GOP_OUTTEXTXY, (LEFT+RIGHT)/2, TOP/2
         .packed "Moving-average filter"
         .word   GOP_SETTEXTSTYLE, 0, 0, 1

@@ -7,7 +7,6 @@ namespace kaldran::graphics {
 namespace {
 
 constexpr int kLinePatternBits = 16;
-constexpr int kFillPatternSize = 8;
 
 // How far a line of `length` steps has come across, of `whole` in all, after `step` of them.
 int progress(int step, int length, int whole)

@@ -47,8 +47,10 @@ struct Pen {
     bool exclusive_or = false;
 };
 
-// Eight rows with the left pixel in the top bit. It is tied to the screen, so neighbouring fills join up.
-using FillPattern = std::array<std::uint8_t, 8>;
+constexpr int kFillPatternSize = 8;
+
+// Rows with the left pixel in the top bit. It is tied to the screen, so neighbouring fills join up.
+using FillPattern = std::array<std::uint8_t, kFillPatternSize>;
 
 constexpr FillPattern kSolidFill{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 

@@ -97,7 +97,7 @@ void initgraph(Graphics& state, int driver, int mode, std::string_view font_path
     state.error = GraphicsError::None;
     state.registers = default_colour_registers();
     state.fonts.path = font_path;
-    if (driver == kDetect)
+    if (driver == kBestDriver)
         enter_mode(state, detectgraph().driver, detectgraph().number);
     else
         enter_mode(state, driver, mode);
@@ -222,7 +222,7 @@ void setlinestyle(Graphics& state, int style, int pattern, int thickness)
 
 void setwritemode(Graphics& state, int mode)
 {
-    state.settings.exclusive_or = (mode & kXorPut) != 0;
+    state.settings.exclusive_or = (mode & kPutXor) != 0;
 }
 
 void setfillstyle(Graphics& state, int style, int colour)

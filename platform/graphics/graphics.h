@@ -26,14 +26,14 @@ enum class GraphicsError {
     InvalidFontNumber = -14,
 };
 
-enum LineStyle : int { kSolid, kDotted, kCentred, kDashed, kUserLine };
+enum LineStyle : int { kSolid, kDotted, kDashDotted, kDashed, kUserLine };
 enum Thickness : int { kThin = 1, kThick = 3 };
 
 // Between the solid and the user's fill lie ten patterns of lines and dots.
 enum FillStyle : int { kEmptyStyle = 0, kSolidStyle = 1, kUserFillStyle = 12 };
 
 // The first two are also the write modes of lines.
-enum PutOperation : int { kCopyPut, kXorPut, kOrPut, kAndPut, kNotPut };
+enum PutOperation : int { kPutCopy, kPutXor, kPutOr, kPutAnd, kPutNot };
 
 enum TextDirection : int { kHorizontal, kUpwards };
 enum Justification : int { kLeft = 0, kBottom = 0, kCentre = 1, kRight = 2, kTop = 2 };
@@ -127,7 +127,7 @@ inline const ScreenMode& detectgraph()
     return kDetectedMode;
 }
 
-// kDetect takes the best mode. `font_path` is where stroked fonts are looked for first.
+// kBestDriver takes the best mode. `font_path` is where stroked fonts are looked for first.
 void initgraph(Graphics& state, int driver, int mode, std::string_view font_path);
 void closegraph(Graphics& state);
 

@@ -12,13 +12,13 @@ constexpr int kPixelsPerPlaneByte = 8;
 int combined(int operation, Pixel screen, Pixel image)
 {
     switch (operation) {
-    case kXorPut:
+    case kPutXor:
         return screen ^ image;
-    case kOrPut:
+    case kPutOr:
         return screen | image;
-    case kAndPut:
+    case kPutAnd:
         return screen & image;
-    case kNotPut:
+    case kPutNot:
         return ~image;
     default:
         return image;
@@ -59,7 +59,7 @@ Image getimage(Graphics& state, int left, int top, int right, int bottom)
 
 void putimage(Graphics& state, int left, int top, const Image& image, int operation)
 {
-    if (!check_argument(state, operation, kNotPut))
+    if (!check_argument(state, operation, kPutNot))
         return;
     const Rect area{left, top, left + image.size.width - 1, top + image.size.height - 1};
     visit_pixels(drawing_canvas(state), area, [&](Pixel& screen, std::size_t index) {

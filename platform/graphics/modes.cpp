@@ -12,25 +12,11 @@ constexpr Palette kDarkWarm{4, {0, 2, 4, 20}};
 constexpr Palette kDarkCool{4, {0, 3, 5, 7}};
 
 constexpr ScreenMode kModes[] = {
-    {kCga, 0, {320, 200}, kBrightWarm},
-    {kCga, 1, {320, 200}, kBrightCool},
-    {kCga, 2, {320, 200}, kDarkWarm},
-    {kCga, 3, {320, 200}, kDarkCool},
-    {kCga, 4, {640, 200}, kTwoColours},
-    {kMcga, 0, {320, 200}, kBrightWarm},
-    {kMcga, 1, {320, 200}, kBrightCool},
-    {kMcga, 2, {320, 200}, kDarkWarm},
-    {kMcga, 3, {320, 200}, kDarkCool},
-    {kMcga, 4, {640, 200}, kTwoColours},
-    {kMcga, 5, {640, 480}, kTwoColours},
-    {kEga, 0, {640, 200}, kSixteenColours, 4},
-    {kEga, 1, {640, 350}, kSixteenColours, 2},
-    {kEga64, 0, {640, 200}, kSixteenColours},
-    {kEga64, 1, {640, 350}, kBrightCool},
-    {kEgaMono, 3, {640, 350}, kTwoColours, 2},
-    {kVga, 0, {640, 200}, kSixteenColours, 4},
-    {kVga, 1, {640, 350}, kSixteenColours, 2},
-    kDetectedMode,
+    {kBasicDriver, 0, {320, 200}, kBrightWarm},        {kBasicDriver, 1, {320, 200}, kBrightCool},
+    {kBasicDriver, 2, {320, 200}, kDarkWarm},          {kBasicDriver, 3, {320, 200}, kDarkCool},
+    {kBasicDriver, 4, {640, 200}, kTwoColours},        {kPagedDriver, 0, {640, 200}, kSixteenColours, 4},
+    {kPagedDriver, 1, {640, 350}, kSixteenColours, 2}, {kFullDriver, 0, {640, 200}, kSixteenColours, 4},
+    {kFullDriver, 1, {640, 350}, kSixteenColours, 2},  kDetectedMode,
 };
 
 } // namespace

@@ -8,7 +8,8 @@
 
 namespace kaldran::graphics {
 
-enum Driver : int { kDetect = 0, kCga = 1, kMcga = 2, kEga = 3, kEga64 = 4, kEgaMono = 5, kVga = 9 };
+// A driver is a family of modes. The numbers are those that a program asks for.
+enum Driver : int { kBestDriver = 0, kBasicDriver = 1, kPagedDriver = 3, kFullDriver = 9 };
 
 // A pixel selects an entry of the palette, and that one of the adapter's 64 colour registers.
 constexpr int kMostPaletteEntries = 16;
@@ -28,7 +29,7 @@ constexpr Palette kSixteenColours{16, {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 
 ColourRegisters default_colour_registers();
 
 struct ScreenMode {
-    Driver driver = kVga;
+    Driver driver = kFullDriver;
     int number = 2;
     PixelSize size{640, 480};
     Palette palette = kSixteenColours;

@@ -6,21 +6,38 @@
 namespace kaldran::graphics {
 namespace {
 
-constexpr std::uint16_t kLinePatterns[kUserLine] = {kSolidLine, 0xCCCC, 0xFC30, 0xF8F8};
+constexpr std::uint16_t kLinePatterns[kUserLine] = {
+    kSolidLine,
+    0b1000'1000'1000'1000, // dots
+    0b1111'1111'0001'1000, // a dash and a dot
+    0b1111'1100'1111'1100, // dashes
+};
+
+// The pattern that has ink wherever `inked` says so.
+constexpr FillPattern pattern_where(bool (*inked)(int x, int y))
+{
+    FillPattern pattern{};
+    for (int y = 0; y < kFillPatternSize; ++y) {
+        std::uint8_t& row = pattern[static_cast<std::size_t>(y)];
+        for (int x = 0; x < kFillPatternSize; ++x)
+            row = static_cast<std::uint8_t>(row << 1 | (inked(x, y) ? 1 : 0));
+    }
+    return pattern;
+}
 
 constexpr FillPattern kFillPatterns[kUserFillStyle] = {
     {},
     kSolidFill,
-    {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00}, // horizontal lines
-    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // thin rising lines
-    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83}, // thick rising lines
-    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1}, // thick falling lines
-    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // thin falling lines
-    {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88}, // upright hatch
-    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // diagonal hatch
-    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33}, // interleaved
-    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00}, // wide dots
-    {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}, // close dots
+    pattern_where([](int, int y) { return y % 4 == 0; }),                 // horizontal lines
+    pattern_where([](int x, int y) { return (x + y) % 8 == 0; }),         // thin rising lines
+    pattern_where([](int x, int y) { return (x + y) % 8 < 4; }),          // thick rising lines
+    pattern_where([](int x, int y) { return (x + 8 - y) % 8 < 4; }),      // thick falling lines
+    pattern_where([](int x, int y) { return x == y; }),                   // thin falling lines
+    pattern_where([](int x, int y) { return x == 0 || y == 0; }),         // an upright grid
+    pattern_where([](int x, int y) { return x == y || x + y == 8; }),     // a diagonal grid
+    pattern_where([](int x, int y) { return (x + y) % 2 == 0; }),         // every other pixel
+    pattern_where([](int x, int y) { return x % 4 == 0 && y % 4 == 0; }), // sparse dots
+    pattern_where([](int x, int y) { return x % 2 == 0 && y % 2 == 0; }), // dense dots
 };
 
 Pen line_pen(const Graphics& state)

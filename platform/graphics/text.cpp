@@ -13,7 +13,9 @@ constexpr std::size_t kMostUserFonts = 10;
 // Far off the screen, and far from overflowing.
 constexpr double kFarthest = 1 << 24;
 
-constexpr double kStrokedScales[kLargestSize] = {0.6, 2.0 / 3, 0.75, 1, 4.0 / 3, 5.0 / 3, 2, 2.5, 3, 4};
+// A stroked font is drawn as it is stored at one size, and doubles with every few more.
+constexpr int kStoredSize = 4;
+constexpr double kSizesPerDoubling = 3;
 
 struct StandardFont {
     std::string_view file;
@@ -22,16 +24,16 @@ struct StandardFont {
 
 // The fonts from number 1.
 constexpr StandardFont kStandardFonts[] = {
-    {"rowmant"},          // triplex
-    {"futural", 1.0 / 3}, // small
-    {"futuram"},          // sans serif
-    {"gothiceng"},        // gothic
-    {"scripts"},          // script
-    {"rowmans"},          // simplex
-    {"timesib"},          // triplex script
-    {"timesr"},           // complex
-    {"futural"},          // european
-    {"rowmand"},          // bold
+    {"rowmant"},      // heavy serif
+    {"futural", 0.5}, // small print
+    {"futuram"},      // sans serif
+    {"gothiceng"},    // black letter
+    {"scripts"},      // handwriting
+    {"rowmans"},      // thin sans serif
+    {"timesib"},      // heavy italic
+    {"timesr"},       // serif
+    {"timesi"},       // italic
+    {"rowmand"},      // heavy sans serif
 };
 
 constexpr int kFirstUserFont = 1 + std::ssize(kStandardFonts);
@@ -67,7 +69,8 @@ Scale text_scale(const Graphics& state)
     const double own = text.font < kFirstUserFont ? kStandardFonts[text.font - 1].scale : 1;
     if (text.size == kUserSize)
         return {own * state.settings.user_text_scale.x, own * state.settings.user_text_scale.y};
-    return {own * kStrokedScales[text.size - 1], own * kStrokedScales[text.size - 1]};
+    const double times = own * std::exp2((text.size - kStoredSize) / kSizesPerDoubling);
+    return {times, times};
 }
 
 int scaled(int units, double scale)

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "platform/clock.h"
-#include "platform/files.h"
 #include "platform/format.h"
 #include "tests/support/process.h"
 
@@ -13,10 +12,9 @@ namespace kaldran::test {
 // The number after the label on a line of one of the kernel's files about the process.
 inline double process_figure(const Process& process, std::string_view file_name, std::string_view label = {})
 {
-    std::optional<File> file = File::open(pc_format("/proc/%ld/%s", process.id(), file_name));
-    while (const std::optional<std::string> line = file ? file->read_line() : std::nullopt) {
-        if (line->starts_with(label))
-            return std::stod(line->substr(label.size()));
+    for (const std::string& line : lines_of_file(pc_format("/proc/%ld/%s", process.id(), file_name))) {
+        if (line.starts_with(label))
+            return std::stod(line.substr(label.size()));
     }
     throw std::runtime_error("no figure in " + std::string(file_name));
 }

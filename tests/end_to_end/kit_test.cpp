@@ -22,15 +22,14 @@ struct Example {
 std::vector<Example> readme_examples()
 {
     std::vector<Example> examples;
-    std::optional<File> readme = File::open(source_path("README.md"));
     bool in_block = false;
-    while (const std::optional<std::string> line = readme->read_line()) {
-        if (line->starts_with("```"))
+    for (const std::string& line : lines_of_file(source_path("README.md"))) {
+        if (line.starts_with("```"))
             in_block = line == "```console";
-        else if (in_block && line->starts_with(kShellPrompt))
-            examples.push_back({line->substr(kShellPrompt.size())});
+        else if (in_block && line.starts_with(kShellPrompt))
+            examples.push_back({line.substr(kShellPrompt.size())});
         else if (in_block)
-            examples.back().lines.push_back(*line);
+            examples.back().lines.push_back(line);
     }
     return examples;
 }

@@ -145,6 +145,8 @@ TEST_F(Files, NamedOperationsAnswerWithDosErrorNumbers)
     folder.write("full/inside", "");
     EXPECT_EQ(named(SIO_RENAME, packed("old") + packed("renamed")).result, 0);
     EXPECT_EQ(named(SIO_RENAME, packed("old") + packed("other")).result, 2);
+    EXPECT_EQ(named(SIO_RENAME, packed("renamed") + packed("FULL\\INSIDE")).result, 35);
+    EXPECT_EQ(folder.read("full/inside"), "");
     EXPECT_EQ(named(SIO_REMOVE, packed("renamed\\below")).result, 3);
     EXPECT_EQ(named(SIO_REMOVE, packed("full")).result, 5);
     EXPECT_EQ(named(SIO_STAT, packed("full")).payload.at(2) & 0xFFFFF000, 0x4000);

@@ -50,16 +50,6 @@ TEST(Folders, ListsWhatFitsAPattern)
     EXPECT_THAT(list_folder(folder.path("*.")), ElementsAre(Field(&FolderEntry::size, 3)));
 }
 
-TEST(Files, ReadsLinesWithEitherEndAndContinuesALongOne)
-{
-    const ScratchFolder folder;
-    std::optional<File> file = File::open(folder.write("text", "one\r\n\nfour\r\nsixsix\na\rb\nend"));
-    std::vector<std::string> lines;
-    while (const std::optional<std::string> line = file->read_line(4))
-        lines.push_back(*line);
-    EXPECT_THAT(lines, ElementsAre("one", "", "four", "sixs", "ix", "a\rb", "end"));
-}
-
 TEST(Files, ADeviceOrAPipeDoesNotPassForAnEmptyFile)
 {
     const ScratchFolder folder;

@@ -1,6 +1,7 @@
 #include "tests/support/scratch_folder.h"
 
 #include "platform/files.h"
+#include "platform/stream.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -76,6 +77,15 @@ std::string build_path(std::string_view name)
 std::string source_path(std::string_view name)
 {
     return fs::path(KALDRAN_SOURCE_DIR) / name;
+}
+
+std::vector<std::string> lines_of_file(std::string_view name)
+{
+    Stream file = Stream::open(name, "r").value();
+    std::vector<std::string> lines;
+    while (const std::optional<std::string> line = file.read_line())
+        lines.push_back(line->substr(0, line->find('\n')));
+    return lines;
 }
 
 } // namespace kaldran::test

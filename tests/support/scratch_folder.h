@@ -42,4 +42,7 @@ private:
 std::string build_path(std::string_view name);
 std::string source_path(std::string_view name);
 
+// Without their line ends. Throws when the file does not open.
+std::vector<std::string> lines_of_file(std::string_view name);
+
 } // namespace kaldran::test

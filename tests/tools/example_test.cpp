@@ -15,11 +15,7 @@ namespace {
 
 std::vector<std::string> lines_of(const std::string& name)
 {
-    File file = File::open(test::source_path("examples/demo/" + name)).value();
-    std::vector<std::string> lines;
-    while (auto line = file.read_line())
-        lines.push_back(*line);
-    return lines;
+    return test::lines_of_file(test::source_path("examples/demo/" + name));
 }
 
 TEST(Example, EveryLineDirectiveQuotesItsSourceLine)

@@ -164,11 +164,11 @@ std::int32_t serve_write(Call& call)
 std::int32_t serve_lseek(Call& call)
 {
     RawFile* file = call.file();
-    const std::uint16_t origin = load_le16(call.parameters, kOriginField);
-    if (!file || origin > static_cast<std::uint16_t>(SeekOrigin::End))
+    const std::optional<SeekOrigin> origin = seek_origin(load_le16(call.parameters, kOriginField));
+    if (!file || !origin)
         return kFailed;
     const auto offset = static_cast<std::int32_t>(load_le32(call.parameters, kArgumentField));
-    const std::int64_t position = file->seek(offset, static_cast<SeekOrigin>(origin)).value_or(kFailed);
+    const std::int64_t position = file->seek(offset, *origin).value_or(kFailed);
     return position <= std::numeric_limits<std::int32_t>::max() ? static_cast<std::int32_t>(position) : kFailed;
 }
 

@@ -24,7 +24,8 @@ protected:
     std::string contents_found(std::string_view name, SearchList list)
     {
         std::optional<File> file = path_fopen(name, "r", list);
-        return file ? file->read_line().value_or("") : "not found";
+        Bytes contents(file ? file->size() : 0);
+        return file && file->read(contents) ? std::string(text_of(contents)) : "not found";
     }
 
     std::string previous_ = current_folder();

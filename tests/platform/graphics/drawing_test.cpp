@@ -4,6 +4,7 @@
 #include "tests/platform/graphics/graphics_bench.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kaldran::test {
 namespace {
@@ -25,15 +26,15 @@ TEST_F(Drawing, LinesHaveTheirSlopeStyleAndThickness)
     setlinestyle(state, kDotted, 0, kThick);
     line(state, 0, 2, 6, 2);
     expect_picture({"FFF..F..", //
-                    "FF..FF..", //
-                    "FF..FF..", //
-                    "FF..FF..", //
+                    "F...F...", //
+                    "F...F...", //
+                    "F...F...", //
                     "........"});
 }
 
 TEST_F(Drawing, ExclusiveOrDrawsEachCornerOnceAndUndoesItself)
 {
-    setwritemode(state, kXorPut);
+    setwritemode(state, kPutXor);
     setcolor(state, 3);
     putpixel(state, 1, 0, 1);
     rectangle(state, 0, 0, 3, 2);
@@ -113,6 +114,26 @@ TEST_F(Drawing, PolygonsAndBarsAreFilledAndOutlined)
                     "FFFFF...."});
 }
 
+TEST_F(Drawing, EachFillStyleLooksDifferentAndNeighbouringFillsJoinUp)
+{
+    std::set<Picture> tiles;
+    for (int style = kEmptyStyle; style < kUserFillStyle; ++style) {
+        setfillstyle(state, style, 1);
+        bar(state, 0, 0, 7, 7);
+        tiles.insert(picture_of(state, 8, 8));
+    }
+    EXPECT_EQ(tiles.size(), kUserFillStyle);
+
+    constexpr int kThinRisingLines = 3;
+    setfillstyle(state, kThinRisingLines, 1);
+    bar(state, 0, 0, 6, 2);
+    setviewport(state, 7, 0, 20, 20, 1);
+    bar(state, 0, 0, 2, 2);
+    expect_picture({"1.......1.", //
+                    ".......1..", //
+                    "......1..."});
+}
+
 TEST_F(Drawing, AFloodStopsAtItsBorderEvenWithAPatternInTheBorderColour)
 {
     rectangle(state, 0, 0, 6, 4);
@@ -136,7 +157,7 @@ TEST_F(Drawing, ImagesGoBackWithEachPutOperation)
     const Image image = getimage(state, -1, 0, 0, 0);
     setfillstyle(state, kSolidStyle, 0xC);
     bar(state, 0, 0, 1, 4);
-    for (int operation = kCopyPut; operation <= kNotPut; ++operation)
+    for (int operation = kPutCopy; operation <= kPutNot; ++operation)
         putimage(state, 0, operation, image, operation);
     expect_picture({".A", "C6", "CE", ".8", "F5"});
 
@@ -162,7 +183,7 @@ void draw_extremes(Graphics& state)
         sector(state, a, b, c, d, d, c);
         bar3d(state, a, b, c, d, a, 1);
         fillpoly(state, std::array<Point, 3>{{{a, b}, {c, d}, {d, a}}});
-        putimage(state, a, b, getimage(state, a, b, c, d), kNotPut);
+        putimage(state, a, b, getimage(state, a, b, c, d), kPutNot);
         outtextxy(state, a, b, "\1Wide\377");
     }
 }

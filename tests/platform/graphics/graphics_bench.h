@@ -63,7 +63,7 @@ protected:
     GraphicsBench()
     {
         desktop.plug_into(state);
-        initgraph(state, graphics::kDetect, 0, "");
+        initgraph(state, graphics::kBestDriver, 0, "");
     }
 
     // Of the top-left corner. The screen is then cleared for the next drawing.

@@ -11,7 +11,7 @@ using Screen = GraphicsBench;
 
 TEST_F(Screen, AModeHasItsSizeColoursAndAspect)
 {
-    initgraph(state, kCga, 1, "");
+    initgraph(state, kBasicDriver, 1, "");
     EXPECT_EQ((std::array{getmaxx(state), getmaxy(state), getmaxcolor(state), getcolor(state)}),
               (std::array{319, 199, 3, 3}));
 

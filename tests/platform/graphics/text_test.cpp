@@ -44,7 +44,7 @@ TEST_F(Text, AStrokedFontIsFoundAlongThePathAndScaled)
     const ScratchFolder folder;
     folder.write("fonts/marks.jhf", "    1  1QS\n    2  6PTPBRB R\nPDPE\n");
     folder.write("fonts/broken.jhf", "    1 40QS\n");
-    initgraph(state, kDetect, 0, folder.path("nowhere") + ";" + folder.path("fonts"));
+    initgraph(state, kBestDriver, 0, folder.path("nowhere") + ";" + folder.path("fonts"));
 
     EXPECT_EQ(installuserfont(state, "absent"), -8);
     EXPECT_EQ(graphresult(state), GraphicsError::FontNotFound);
@@ -56,6 +56,11 @@ TEST_F(Text, AStrokedFontIsFoundAlongThePathAndScaled)
     settextstyle(state, 11, kHorizontal, 4);
     outtextxy(state, 0, 0, "! !");
     expect_picture({"FFF...FFF.", "..........", "F.....F...", "F.....F..."});
+
+    for (const auto& [size, height] : {std::pair{1, 16}, {7, 64}, {10, 128}}) {
+        settextstyle(state, 11, kHorizontal, size);
+        EXPECT_EQ(textheight(state, "!"), height);
+    }
 
     setusercharsize(state, 2, 1, 1, 2);
     EXPECT_EQ(textwidth(state, "! !"), 20);
