@@ -171,16 +171,23 @@ TEST_F(Commands, VersionDebugAndSafeHalt)
                             "", HasSubstr("Change mode to 00400000"), "", "", "", "Invalid flag [on/off]", "", "1"));
 }
 
+TEST_F(Commands, SoundIsSwitchedAndFlistSaysNothing)
+{
+    EXPECT_THAT(bench_.replies({"sound on", "sound loud", "sound Off", "flist"}),
+                ElementsAre("Sound enabled", "", "Sound disabled", ""));
+}
+
 TEST_F(Commands, DirectoriesAreListedAndChanged)
 {
     bench_.write("Data/a.txt", "12345");
     bench_.write("Data/sub/b", "");
     ASSERT_EQ(bench_.run({"touch", "-t", "203102030405.06", "Data/a.txt"}).status, 0);
     const std::string file_line = "a.txt           5         02-03-31  04:05:06\n";
-    EXPECT_THAT(bench_.replies({"dir data\\*.TXT", "dir *.none", "cd data", "dir", "cd q:", "cd c:", "cd none", "cd"}),
-                ElementsAre(testing::MatchesRegex(file_line + "     1 File\\(s\\)   [0-9]+ bytes free"), "", "",
-                            AllOf(HasSubstr(file_line + "sub             <dir>     "), HasSubstr(" 2 File(s)")),
-                            "Cannot change directory", "", "Cannot change directory", EndsWith("\\Data")));
+    EXPECT_THAT(
+        bench_.replies({"dir data\\*.TXT", "dir *.none", "chdir data", "dir", "cd q:", "cd c:", "cd none", "cd"}),
+        ElementsAre(testing::MatchesRegex(file_line + "     1 File\\(s\\)   [0-9]+ bytes free"), "", "",
+                    AllOf(HasSubstr(file_line + "sub             <dir>     "), HasSubstr(" 2 File(s)")),
+                    "Cannot change directory", "", "Cannot change directory", EndsWith("\\Data")));
 }
 
 TEST_F(Commands, SystemReportsNothingForACommandThatRan)

@@ -245,6 +245,26 @@ TEST_F(DebuggerScreen, AFailedLoadTakesTheMarksOfTheOldProgramAway)
     EXPECT_TRUE(lacks("1: main()"));
 }
 
+TEST_F(DebuggerScreen, CallsFollowsAPcOrSymbolsThatAreReplaced)
+{
+    bench.write("nothing.cmd", "ms 0,1,nothing.out\nsload nothing");
+    for (const std::string command : {"restart", "load sample", "take nothing"}) {
+        ASSERT_TRUE(start({"quodb", "sample"}, "1: main()"));
+        type("mix\rgo twice\r");
+        ASSERT_TRUE(shows("2: twice()"));
+        type(command + "\r");
+        EXPECT_TRUE(lacks("2: twice()")) << command;
+    }
+}
+
+TEST_F(DebuggerScreen, ThePromptIsSetAndTheOutputCleared)
+{
+    ASSERT_TRUE(start({"quodb", "sample"}, "Done"));
+    type("prompt \"a, b>\"\rcls\rx");
+    EXPECT_TRUE(shows("║a, b> x"));
+    EXPECT_FALSE(screen().shows("Done"));
+}
+
 TEST_F(DebuggerScreen, FileShowsANameAndATextInUtf8)
 {
     bench.write("größe.txt", "20 °C ± 1\n");

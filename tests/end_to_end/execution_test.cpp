@@ -248,6 +248,13 @@ TEST_F(Execution, MapCommands)
                     "-- No maps currently configured"));
 }
 
+TEST_F(Execution, ADeletedRangeIsRefusedByTheTargetToo)
+{
+    EXPECT_THAT(session({"ma 0,0x2000,ram", "ma 0x2000,0x800,ram", "map on", "e *0x2000=1", "md 0x2000", "? *0x2000",
+                         "e *0x2000=1", "e *0x1fff=1"}),
+                ElementsAre("", "", "", "", "", "Invalid Address", "Target Error", ""));
+}
+
 TEST_F(Execution, ARealTimeRunGoesOnWhileCommandsAreTaken)
 {
     debugger.push_back("-r");

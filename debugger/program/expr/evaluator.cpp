@@ -28,11 +28,16 @@ bool can_evaluate(const ExprNode& node, int depth)
     return (!node.left || can_evaluate(*node.left, depth + 1)) && (!node.right || can_evaluate(*node.right, depth + 1));
 }
 
-// A string constant lives in the debugger: it has no address on the target to compute with.
+// A string constant and a source file live in the debugger: they have no address on the target, and no value.
+bool lives_on_host(const EvalValue& value)
+{
+    return value.op == STRING || value.op == SourceFileName;
+}
+
 EvalResult value_of(const ExprNode& node)
 {
     const EvalResult named = eval_node(node);
-    if (named.value.op == STRING || named.value.op == SourceFileName)
+    if (lives_on_host(named.value))
         return EvalStatus::InvalidArgument;
     return named ? eval_fetch(named.value) : named;
 }
@@ -241,6 +246,8 @@ EvalResult evaluate(const ExprNode& tree, EvalMode mode)
     if (!can_evaluate(tree, 0))
         return EvalStatus::InvalidArgument;
     const EvalResult named = eval_node(tree);
+    if (lives_on_host(named.value))
+        return EvalStatus::InvalidArgument;
     if (!named || names_aggregate_type(tree))
         return named;
     if (mode == EvalMode::Value || named.value.op == VARADDR)

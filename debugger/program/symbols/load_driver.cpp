@@ -85,7 +85,7 @@ bool finish_load(const LoadRequest& request, const CoffObject& object)
             start_at(*program_entry);
     }
     scope_walk_call_stack();
-    dbg_raise_updates(WIN_F_CODE | WIN_F_BREAKPOINTS);
+    dbg_raise_updates(WIN_F_CODE | WIN_F_STACK | WIN_F_BREAKPOINTS);
     if (!request.reload_same)
         cio_init();
     return true;

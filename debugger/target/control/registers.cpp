@@ -93,7 +93,7 @@ bool tgt_write_register(RegisterRow row, std::uint32_t value)
     if (!tgt_write_register40(row, {value, 0}))
         return false;
     if (row == kRowPc) {
-        dbg_raise_updates(WIN_F_CODE);
+        dbg_raise_updates(WIN_F_CODE | WIN_F_STACK);
         scope_walk_call_stack();
     }
     return true;

@@ -111,6 +111,7 @@ TEST(Evaluation, FailuresStoreNothing)
         {"? Word = 1", "Invalid use of TYPEDEF name\nInvalid argument"},
         {"? origin = point", "Invalid argument"},
         {"? text = \"abc\"", "Invalid argument"},
+        {"ba \"main\"", "Invalid argument"},
         {"? i = *(int *)0x2000", "Invalid Address"},
         {"? *(int *)0x2000 = 1", "Target Error"},
         {"? i", "5"},
