@@ -257,6 +257,19 @@ TEST_F(DebuggerScreen, CallsFollowsAPcOrSymbolsThatAreReplaced)
     }
 }
 
+TEST_F(DebuggerScreen, CModeWaitsInAsmModeUntilThePcIsInAFunction)
+{
+    ASSERT_TRUE(start({"quodb", "sample"}, "FILE: main.c"));
+    type("mix\reval pc=1\r");
+    ASSERT_TRUE(shows("**UNKNOWN"));
+    type("c\r");
+    ASSERT_TRUE(lacks("FILE: main.c"));
+    EXPECT_TRUE(shows("DISASSEMBLY"));
+    type("restart\r");
+    EXPECT_TRUE(shows("FILE: main.c"));
+    EXPECT_TRUE(lacks("DISASSEMBLY"));
+}
+
 TEST_F(DebuggerScreen, ThePromptIsSetAndTheOutputCleared)
 {
     ASSERT_TRUE(start({"quodb", "sample"}, "Done"));
