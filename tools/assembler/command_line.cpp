@@ -74,7 +74,7 @@ Request read_request(const Arguments& arguments)
 }
 
 // A rule in make's syntax, from which the build learns of included files.
-std::string dependency_rule(const std::string& output, const std::vector<std::string>& includes)
+std::string dependency_rule(const std::string& output, const std::vector<std::string>& inputs)
 {
     const auto escaped = [](const std::string& name) {
         std::string text;
@@ -83,7 +83,7 @@ std::string dependency_rule(const std::string& output, const std::vector<std::st
         return text;
     };
     std::string rule = escaped(output) + ":";
-    for (const std::string& name : includes)
+    for (const std::string& name : inputs)
         rule += " " + escaped(name);
     return rule + "\n";
 }
@@ -104,8 +104,13 @@ int dspasm_main(const Arguments& arguments)
         write_output(request.output, debugger::coff_write(program.coff));
     else
         write_output(request.output, bytes_of(image_header(program, request.image_name)));
-    if (!request.depfile.empty())
-        write_output(request.depfile, bytes_of(dependency_rule(request.output, program.includes)));
+    if (!request.depfile.empty()) {
+        // With the sources, because Ninja never finds a file up to date whose rule names nothing.
+        std::vector<std::string> inputs(program.includes.begin(), program.includes.end());
+        for (const SourceText& source : request.sources)
+            inputs.push_back(source.name);
+        write_output(request.depfile, bytes_of(dependency_rule(request.output, inputs)));
+    }
     return 0;
 }
 
