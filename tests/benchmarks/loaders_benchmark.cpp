@@ -1,7 +1,7 @@
 // KLOAD3 from start to exit.
 
 #include "tests/benchmarks/timed_command.h"
-#include "tests/loaders/bsf_builder.h"
+#include "tests/support/bsf/bsf_builder.h"
 
 namespace kaldran::test {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/format.h"
 #include "tests/benchmarks/timed_command.h"
-#include "tests/debugger/connected_target/object_builder.h"
+#include "tests/support/coff/object_builder.h"
 #include "tests/support/terminal_session.h"
 
 #include <chrono>

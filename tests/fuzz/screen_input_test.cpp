@@ -4,7 +4,7 @@
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
 #include "platform/clock.h"
-#include "tests/debugger/views/sample/sample_program.h"
+#include "tests/support/dsp/sample_program.h"
 #include "tests/support/machine/test_machine.h"
 
 #include <cstdlib>

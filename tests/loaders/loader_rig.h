@@ -5,9 +5,9 @@
 #include "boards/access/k30_state_files.h"
 #include "loaders/loaders.h"
 #include "platform/text.h"
-#include "tests/boards/board_rig.h"
-#include "tests/loaders/bsf_builder.h"
+#include "tests/support/bsf/bsf_builder.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/machine/board_rig.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gmock/gmock.h>

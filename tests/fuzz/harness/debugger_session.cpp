@@ -108,7 +108,7 @@ std::map<std::string, std::string> debugger_files()
     std::map<std::string, std::string> files;
     for (const std::string name : {"demo.out", "demo.c", "filter.c", "filter.h", "init.cmd"})
         files[name] = contents_of(build_path("examples/" + name));
-    files["variables.out"] = contents_of(build_path("tests/end_to_end/expressions/variables.out"));
+    files["variables.out"] = contents_of(build_path("tests/end_to_end/debugger/expressions/variables.out"));
     return files;
 }
 
