@@ -1,4 +1,4 @@
-#include "debugger/dos/dos_console.h"
+#include "debugger/dos/console/dos_console.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/video.h"

@@ -1,6 +1,6 @@
 #include "tests/fuzz/harness/debugger_session.h"
 
-#include "debugger/dos/program/system_command.h"
+#include "debugger/dos/system_command.h"
 #include "debugger/program/symbols/modules.h"
 #include "debugger/shell/commands/patch_command.h"
 #include "debugger/shell/commands/profiler/profiler_mode.h"

@@ -1,4 +1,4 @@
-#include "debugger/dos/dos_console.h"
+#include "debugger/dos/console/dos_console.h"
 
 #include "debugger/shell/console/back_end.h"
 #include "platform/keyboard.h"

@@ -1,7 +1,7 @@
-#include "debugger/dos/program/quodb.h"
+#include "debugger/dos/quodb.h"
 
-#include "debugger/dos/dos_console.h"
-#include "debugger/dos/program/system_command.h"
+#include "debugger/dos/console/dos_console.h"
+#include "debugger/dos/system_command.h"
 #include "debugger/shell/heap/heap.h"
 #include "debugger/shell/start_up.h"
 #include "debugger/shell/ui/painter.h"

@@ -1,4 +1,4 @@
-#include "debugger/dos/program/quodb.h"
+#include "debugger/dos/quodb.h"
 #include "platform/program.h"
 #include "simulator/attach.h"
 

@@ -1,4 +1,4 @@
-#include "debugger/dos/program/system_command.h"
+#include "debugger/dos/system_command.h"
 
 #include "debugger/shell/console/console.h"
 #include "debugger/shell/language/command.h"
