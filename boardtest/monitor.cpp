@@ -24,7 +24,7 @@ enum class MonitorMailbox : std::uint32_t {
 };
 using enum MonitorMailbox;
 
-constexpr std::uint32_t kFloatingBus = 0xFFFFFFFF;
+constexpr std::uint32_t kFloatingWord = 0xFFFFFFFF;
 
 // After that many passes with nothing to do, the loop sleeps between passes. A key wakes it at once.
 constexpr unsigned kEagerPasses = 200;
@@ -83,7 +83,7 @@ void converse(Bus& bus)
             post_key(bus, boards::kKeyEnter);
 
         // With the window off there seems to be output without end, which is no reason to hurry.
-        if (typed || output.value_or(kFloatingBus) != kFloatingBus)
+        if (typed || output.value_or(kFloatingWord) != kFloatingWord)
             idle_passes = 0;
         else if (idle_passes < kEagerPasses)
             ++idle_passes;

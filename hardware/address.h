@@ -1,4 +1,4 @@
-// The two ways of naming a place on a board's system bus.
+// The DSP's word, and the two ways of naming a place on a board's system bus.
 #pragma once
 
 #include <compare>
@@ -32,6 +32,7 @@ using WordAddress = Address<struct WordKind>;
 using ByteAddress = Address<struct ByteKind>;
 
 constexpr std::uint32_t kBytesPerWord = 4;
+constexpr std::uint32_t kWordBits = 32;
 
 // The DSP drives 24 address lines.
 constexpr std::uint32_t kAddressMask = 0xFFFFFF;

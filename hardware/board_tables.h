@@ -11,6 +11,9 @@
 
 namespace kaldran {
 
+// Every I/O base is a multiple of this.
+constexpr std::uint16_t kIoBaseStep = 8;
+
 // I/O bases of the KALDRAN-30 and the Z boards; of the KALDRAN-31, -33 and -32L; and of the KALDRAN-31M.
 inline constexpr std::array<std::uint16_t, 16> kK30IoBases = {0x210, 0x220, 0x230, 0x260, 0x280, 0x2A0, 0x300, 0x310,
                                                               0x320, 0x330, 0x340, 0x350, 0x360, 0x370, 0x218, 0x228};

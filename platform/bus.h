@@ -26,7 +26,10 @@ constexpr Port port_at(Port base, unsigned offset)
     return static_cast<Port>(base + offset);
 }
 
-// Every access is atomic and little-endian. What nothing answers reads as all ones and ignores writes.
+// Each byte of a read that nothing answers.
+constexpr std::uint8_t kFloatingBus = 0xFF;
+
+// Every access is atomic and little-endian. A write that nothing answers is lost.
 class Bus {
 public:
     virtual ~Bus() = default;

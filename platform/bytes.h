@@ -12,6 +12,8 @@ namespace kaldran {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
+constexpr unsigned kBitsPerByte = 8;
+
 constexpr std::uint16_t load_le16(ByteView bytes, std::size_t offset)
 {
     return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);

@@ -8,8 +8,6 @@
 namespace kaldran {
 namespace {
 
-constexpr std::uint8_t kNothingAnswers = 0xFF;
-
 struct SystemPorts {
     std::uint8_t speaker = 0;
     std::array<std::uint8_t, 2> divisor{};
@@ -42,7 +40,7 @@ std::uint8_t system_in8(Port port)
     case kCrtDataPort:
         return ports.crt_registers[ports.crt_index];
     default:
-        return kNothingAnswers;
+        return kFloatingBus;
     }
 }
 

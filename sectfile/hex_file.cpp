@@ -1,5 +1,6 @@
 #include "sectfile/hex_file.h"
 
+#include "hardware/address.h"
 #include "sectfile/tool_frame.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace kaldran::sectfile {
 namespace {
 
 constexpr std::size_t kLongestLine = 299;
-constexpr std::size_t kBytesPerWord = 4;
 constexpr std::string_view kEndRecord = "00000001FF";
 
 // The places of a record's bytes; the checksum follows the data.

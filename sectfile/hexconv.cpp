@@ -1,5 +1,6 @@
 #include "boards/console/keyboard_helpers.h"
 #include "boards/tool/messages.h"
+#include "hardware/address.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "sectfile/bsf_output.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::uint64_t kShortestInput = 13;
 constexpr std::uint64_t kLongestInput = 0x80000;
-constexpr std::uint32_t kLastAddress = 0xFFFFFF;
+constexpr std::uint32_t kLastAddress = kAddressMask;
 
 constexpr ErrorText kErrors[] = {
     {ToolError::LineTooLong, "too long line in input file"},

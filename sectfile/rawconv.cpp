@@ -1,4 +1,5 @@
 #include "boards/tool/messages.h"
+#include "hardware/address.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "sectfile/bsf_output.h"
@@ -10,7 +11,7 @@
 namespace kaldran::sectfile {
 namespace {
 
-constexpr std::uint32_t kAddressSpaceWords = 0x1000000;
+constexpr std::uint32_t kAddressSpaceWords = kAddressMask + 1;
 constexpr std::uint64_t kInputLimit = 0x1000000;
 constexpr std::size_t kMostAddressDigits = 7;
 

@@ -1,5 +1,7 @@
 #include "simulator/data_path.h"
 
+#include "hardware/address.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -8,8 +10,6 @@ namespace {
 
 // By ScanRegister.
 using RegisterValues = std::array<std::uint32_t, kScanRegisterCount>;
-
-constexpr unsigned kRegisterBits = 32;
 
 // From AR0 to PC the data path and the instruction words number the registers in the same order.
 static_assert(kScanPc - kScanAr0 == kRegPc - kRegAr0);
@@ -54,8 +54,8 @@ struct BitRun {
     unsigned width;
     unsigned lowest_place;
 
-    std::uint32_t mask() const { return UINT32_MAX >> (kRegisterBits - width); }
-    std::uint32_t turned(std::uint32_t bits) const { return reversed(bits) >> (kRegisterBits - width); }
+    std::uint32_t mask() const { return UINT32_MAX >> (kWordBits - width); }
+    std::uint32_t turned(std::uint32_t bits) const { return reversed(bits) >> (kWordBits - width); }
 };
 
 template <typename Visit>

@@ -1,11 +1,11 @@
 #include "simulator/isa_device.h"
 
 #include "hardware/board_registers.h"
+#include "platform/bytes.h"
 
 namespace kaldran::sim {
 namespace {
 
-constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kImageBits = kIsaImageBytes * kBitsPerByte;
 
 } // namespace

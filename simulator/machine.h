@@ -1,6 +1,7 @@
 // One board with its DSP and scan controller, and the ways to start and stop the DSP.
 #pragma once
 
+#include "platform/bus.h"
 #include "simulator/machine_state.h"
 #include "simulator/models.h"
 #include "simulator/processor/processor.h"
@@ -18,9 +19,6 @@ using MachineClock = std::function<std::chrono::nanoseconds()>;
 
 // Copies bytes to a place in the machine's state, faster than storing them would. False if it has not copied them all.
 using BulkCopy = std::function<bool(const std::uint8_t* to, std::span<const std::uint8_t> bytes)>;
-
-// What the host reads where nothing answers.
-constexpr std::uint8_t kFloatingBus = 0xFF;
 
 // Where the DSP sees the DPRAM of a KALDRAN-30.
 constexpr WordAddress kDpramStart{0x804000};

@@ -1,5 +1,7 @@
 #include "boards/access/k3x.h"
 
+#include "hardware/board_tables.h"
+
 #include <algorithm>
 
 namespace kaldran::boards {
@@ -38,7 +40,6 @@ constexpr StatusText kStatusTexts[] = {
 
 constexpr Port kLowestIoBase = 0x200;
 constexpr Port kHighestIoBase = 0x370;
-constexpr Port kIoBaseStep = 8;
 
 const BoardModel& model_of(unsigned type)
 {

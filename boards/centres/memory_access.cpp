@@ -1,5 +1,6 @@
 #include "boards/centres/memory_access.h"
 
+#include "platform/bytes.h"
 #include "platform/screen.h"
 
 namespace kaldran::boards {
@@ -9,7 +10,6 @@ constexpr std::uint32_t kRowBytes = 16;
 constexpr std::uint32_t kSeparatorAt = 8;
 constexpr std::size_t kCharactersColumn = 63;
 constexpr std::string_view kSkippedByte = "   ";
-constexpr unsigned kBitsPerByte = 8;
 constexpr unsigned kBitsPerHalfWord = 16;
 
 struct UnitLayout {

@@ -1,5 +1,7 @@
 #include "boards/centres/memory_syntax.h"
 
+#include "platform/bytes.h"
+
 namespace kaldran::boards {
 namespace {
 
@@ -7,7 +9,6 @@ constexpr std::size_t kAddressDigits = 6;
 constexpr std::size_t kShortestPair = 3;
 constexpr std::size_t kLongestRange = 19;
 constexpr std::size_t kLongestWrite = 15;
-constexpr unsigned kBitsPerByte = 8;
 
 constexpr std::string_view unit_mark(Unit unit)
 {

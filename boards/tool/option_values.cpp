@@ -15,7 +15,6 @@ constexpr std::uint32_t kBytesPerParagraph = 16;
 
 constexpr std::uint32_t kFirstAdapterPort = 0x200;
 constexpr std::uint32_t kLastAdapterPort = 0x3FF;
-constexpr std::uint32_t kIoBaseStep = 8;
 
 bool is_entry(std::span<const std::uint16_t> table, std::uint32_t value)
 {

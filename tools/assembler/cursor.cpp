@@ -1,5 +1,6 @@
 #include "tools/assembler/cursor.h"
 
+#include "hardware/address.h"
 #include "platform/format.h"
 #include "platform/text.h"
 
@@ -84,8 +85,6 @@ struct BinaryOperator {
     int precedence;
     Wide (*apply)(Wide, Wide);
 };
-
-constexpr Wide kWordBits = 32;
 
 // A mark comes before the shorter ones that it begins with.
 constexpr BinaryOperator kOperators[] = {

@@ -2,11 +2,10 @@
 #include "debugger/program/coff/coff_records.h"
 
 #include "debugger/program/coff/ctype_word.h"
+#include "platform/bytes.h"
 
 namespace kaldran::debugger {
 namespace {
-
-constexpr unsigned kBitsPerByte = 8;
 
 unsigned byte_shift(CoffLayout layout, unsigned position, unsigned width)
 {

@@ -13,8 +13,6 @@
 
 namespace kaldran::debugger {
 
-constexpr std::uint32_t kWordBits = 32;
-
 // Breakpoint kinds.
 constexpr std::uint16_t TGT_BP_SOFTWARE = 1;     // a trap word over the instruction
 constexpr std::uint16_t TGT_BP_PROGRAM_TRAP = 8; // a trap word that belongs to the program
