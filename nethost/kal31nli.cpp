@@ -2,6 +2,7 @@
 
 #include "platform/screen.h"
 #include "platform/stream.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,6 @@ constexpr int kBadDescription = 1;
 constexpr std::size_t kLongestLine = 127;
 
 // A word that ends a line keeps its newline.
-constexpr std::string_view kBlanks = " \t";
 
 // Takes the next token off `text`, and the one delimiter after it. It is empty when there is none.
 std::string_view take_token(std::string_view& text, std::string_view delimiters)

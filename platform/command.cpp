@@ -29,8 +29,8 @@ constexpr std::string_view kKitPrograms[] = {
 std::string with_kit_program_located(std::string_view command)
 {
     constexpr std::string_view kDosExtension = ".exe";
-    command.remove_prefix(std::min(command.find_first_not_of(" \t"), command.size()));
-    const std::string_view word = command.substr(0, command.find_first_of(" \t"));
+    command.remove_prefix(std::min(command.find_first_not_of(kBlanks), command.size()));
+    const std::string_view word = command.substr(0, command.find_first_of(kBlanks));
 
     std::string name = to_lower(word);
     if (name.ends_with(kDosExtension))

@@ -3,6 +3,7 @@
 #include "platform/code_page.h"
 #include "platform/full_screen.h"
 #include "platform/terminal.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,6 @@ namespace kaldran {
 namespace {
 
 constexpr int kLastRow = 24;
-constexpr int kTabWidth = 8;
 constexpr CursorShape kUnderlineCursor = 0x0607;
 
 struct Screen {
@@ -30,7 +30,7 @@ void advance(CursorPosition& cursor, char c)
     else if (c == '\b')
         cursor.column = std::max(cursor.column - 1, 0);
     else if (c == '\t')
-        cursor.column += kTabWidth - cursor.column % kTabWidth;
+        cursor.column = next_tab_stop(cursor.column);
     else if (static_cast<std::uint8_t>(c) >= ' ' && (c & kContinuationMask) != kContinuation)
         ++cursor.column;
 }

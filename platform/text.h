@@ -33,6 +33,13 @@ constexpr bool is_letter(char c)
     return is_upper(c) || is_lower(c);
 }
 
+constexpr std::string_view kBlanks = " \t";
+
+constexpr bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 constexpr bool is_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -61,6 +68,14 @@ constexpr std::optional<unsigned> hex_digit_value(char c)
 constexpr bool is_hex_digit(char c)
 {
     return hex_digit_value(c).has_value();
+}
+
+// Where a tab in this column leads; columns count from 0.
+template <typename Column>
+constexpr Column next_tab_stop(Column column)
+{
+    constexpr Column kTabWidth = 8;
+    return column + kTabWidth - column % kTabWidth;
 }
 
 std::string to_upper(std::string_view text);

@@ -22,7 +22,7 @@ std::vector<BitmapFont> read_installed_font(std::string_view name)
     return {};
 }
 
-bool is_blank(const BitmapFont& font, std::uint8_t character)
+bool has_no_ink(const BitmapFont& font, std::uint8_t character)
 {
     const auto cell = font.ink.begin() + static_cast<std::ptrdiff_t>(font.pixel_index(character, 0, 0));
     return std::none_of(cell, cell + font.cell.width * font.cell.height, [](std::uint8_t ink) { return ink != 0; });
@@ -33,7 +33,7 @@ void borrow_characters(BitmapFont& font, const BitmapFont& lender)
 {
     for (int code = 0; code < kFontCharacters; ++code) {
         const auto character = static_cast<std::uint8_t>(code);
-        if (!is_blank(font, character))
+        if (!has_no_ink(font, character))
             continue;
         for (int y = 0; y < font.cell.height; ++y) {
             for (int x = 0; x < font.cell.width; ++x)

@@ -4,6 +4,7 @@
 #include "debugger/shell_calls/shell_calls.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,6 @@ constexpr std::size_t kSlotCount = 5;
 constexpr std::size_t kBlockCount = 4;
 constexpr std::size_t kBlockSize = 2048;
 constexpr std::uint64_t kLimitedFileSize = 200 * kBlockSize;
-constexpr int kTabWidth = 8;
 constexpr char kEndOfTextMark = 26; // Ctrl-Z
 
 struct SrcFileSlot {
@@ -206,7 +206,7 @@ std::optional<std::string> src_read_line(SourceFile& file, int start_column, int
     pass_line(*slot, [&](std::string_view piece) {
         for (const char c : piece) {
             if (c == '\t') {
-                column += kTabWidth - column % kTabWidth;
+                column = next_tab_stop(column);
             } else if (c != '\r' && c != kEndOfTextMark) {
                 if (const std::int64_t place = column - start_column; place >= 0 && place < width)
                     shown[static_cast<std::size_t>(place)] = c;

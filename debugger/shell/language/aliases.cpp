@@ -13,7 +13,6 @@ namespace kaldran::debugger {
 namespace {
 
 constexpr std::size_t kMaxAliasWord = 19;
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kEveryAlias = "*";
 
 constexpr std::pair<std::string_view, std::string_view> kBuiltInAliases[] = {

@@ -23,11 +23,6 @@ constexpr Punctuation kPunctuation[] = {
     {")", PasmToken::Close},     {",", PasmToken::Comma},
 };
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool is_identifier_char(char c)
 {
     return is_letter(c) || is_digit(c) || c == '$' || c == '.' || c == '_';

@@ -233,7 +233,7 @@ TokenCode scan_operator()
 
 Token scan_token()
 {
-    take_while([](char c) { return c == ' ' || c == '\t'; });
+    take_while(is_blank);
     Token token;
     token.start = lexer.position;
     if (at_line_end() || current_char() == ';') {
