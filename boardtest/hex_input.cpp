@@ -13,7 +13,6 @@ namespace kaldran::boardtest {
 namespace {
 
 constexpr std::size_t kMostDigits = 6;
-constexpr std::uint16_t kKeyBackspace = 8;
 
 struct LeavingKey {
     std::uint16_t key;
@@ -21,11 +20,8 @@ struct LeavingKey {
 };
 
 constexpr LeavingKey kLeavingKeys[] = {
-    {boards::kKeyEscape, kLeaveByEscape},
-    {0x4B00, kLeaveByLeft},
-    {0x4D00, kLeaveByRight},
-    {0x4800, kLeaveByUp},
-    {0x5000, kLeaveByDown},
+    {kKeyEscape, kLeaveByEscape}, {0x4B00, kLeaveByLeft}, {0x4D00, kLeaveByRight},
+    {0x4800, kLeaveByUp},         {0x5000, kLeaveByDown},
 };
 
 unsigned leaving_flag(std::uint16_t key)
@@ -65,13 +61,13 @@ HexAnswer srt_input_hex(const HexPrompt& prompt)
     for (;;) {
         const std::uint16_t key = boards::kbd_read_key();
         const std::uint32_t value = srt_parse_hex(text);
-        if (key == boards::kKeyEnter && !text.empty() && value >= prompt.low && value <= prompt.high) {
+        if (key == kKeyEnter && !text.empty() && value >= prompt.low && value <= prompt.high) {
             put_text(prompt.ends_line ? "\n" : "");
             return {value};
         }
         if (const unsigned flag = leaving_flag(key) & prompt.leaving_keys; flag != 0)
             return {fallback, flag};
-        if (key == boards::kKeyEnter && input_ended())
+        if (key == kKeyEnter && input_ended())
             return {fallback, kLeaveByEscape};
         if (!edit(text, key))
             boards::tick_beep_triple();

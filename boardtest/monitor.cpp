@@ -71,7 +71,7 @@ void converse(Bus& bus)
         const bool typed = boards::kbd_key_waiting();
         if (typed)
             pending_key = boards::kbd_read_key();
-        if (pending_key == boards::kKeyEscape)
+        if (pending_key == kKeyEscape)
             return;
 
         if (pending_key && rtx_load_u32(bus, InputFlag) == 0) {
@@ -80,7 +80,7 @@ void converse(Bus& bus)
         }
         // A program that has been waiting in silence is made to show its prompt.
         if (first_pass && !output && !typed)
-            post_key(bus, boards::kKeyEnter);
+            post_key(bus, kKeyEnter);
 
         // With the window off there seems to be output without end, which is no reason to hurry.
         if (typed || output.value_or(kFloatingWord) != kFloatingWord)

@@ -34,12 +34,11 @@ constexpr GreyKey kGreyKeys[] = {
 
 KeyWord function_key(unsigned index, unsigned modifiers)
 {
-    constexpr unsigned kPlainF1 = kScanF1, kShiftF1 = 0x54, kCtrlF1 = 0x5E, kAltF1 = 0x68;
     if (modifiers & kAltHeld)
-        return make_key_word(kAltF1 + index);
+        return make_key_word(kScanAltF1 + index);
     if (modifiers & kCtrlHeld)
-        return make_key_word(kCtrlF1 + index);
-    return make_key_word((modifiers & kShiftHeld ? kShiftF1 : kPlainF1) + index);
+        return make_key_word(kScanCtrlF1 + index);
+    return make_key_word((modifiers & kShiftHeld ? kScanShiftF1 : kScanF1) + index);
 }
 
 KeyWord grey_key(const GreyKey& key, unsigned modifiers)

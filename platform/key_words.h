@@ -8,12 +8,19 @@ namespace kaldran {
 
 using KeyWord = std::uint16_t;
 
+// The characters of the keys that print nothing.
+constexpr std::uint16_t kKeyCtrlC = 3;
+constexpr std::uint16_t kKeyBackspace = 8;
+constexpr std::uint16_t kKeyTab = 9;
+constexpr std::uint16_t kKeyEnter = 13;
+constexpr std::uint16_t kKeyEscape = 27;
+
 constexpr KeyWord kEnterKeyWord = 0x1C0D;
 constexpr KeyWord kEscapeKeyWord = 0x011B;
 constexpr KeyWord kBackspaceKeyWord = 0x0E08;
 constexpr KeyWord kShiftTabKeyWord = 0x0F00;
 
-// The keys that type no character. F2 to F10 follow F1.
+// The keys that type no character. F2 to F10 follow F1, with each modifier.
 enum ScanCode : std::uint8_t {
     kScanF1 = 0x3B,
     kScanF10 = 0x44,
@@ -27,6 +34,9 @@ enum ScanCode : std::uint8_t {
     kScanPageDown = 0x51,
     kScanInsert = 0x52,
     kScanDelete = 0x53,
+    kScanShiftF1 = 0x54,
+    kScanCtrlF1 = 0x5E,
+    kScanAltF1 = 0x68,
 };
 
 // Bits for the keys that are held while another is pressed.

@@ -1,13 +1,11 @@
 // The board tools' keyboard and text cursor.
 #pragma once
 
+#include "platform/key_words.h"
+
 #include <cstdint>
 
 namespace kaldran::boards {
-
-constexpr std::uint16_t kKeyCtrlC = 3;
-constexpr std::uint16_t kKeyEnter = 13;
-constexpr std::uint16_t kKeyEscape = 27;
 
 // Removes nothing.
 bool kbd_key_waiting();

@@ -4,6 +4,7 @@
 
 #include "debugger/shell_calls/screen_element.h"
 #include "platform/format.h"
+#include "platform/key_words.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +52,7 @@ constexpr EventMask kMouseEvents = kPressEvents | kDragEvents | kReleaseEvents;
 constexpr EventMask kKeyEvents = EV_KEY | EV_CHAR;
 constexpr EventMask kAllEvents = kMouseEvents | kKeyEvents;
 
-constexpr std::uint16_t kAbortKey = 27; // Esc
+constexpr std::uint16_t kAbortKey = kKeyEscape;
 
 struct ShellState {
     UpdateFlags pending = 0;           // flushed by the event loop after each event

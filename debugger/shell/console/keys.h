@@ -1,28 +1,25 @@
 // The console's keys: a character, or else the key's BIOS scan code times 256.
 #pragma once
 
+#include "platform/key_words.h"
+
 #include <cstdint>
 
 namespace kaldran::debugger {
 
 using Key = std::uint16_t;
 
-constexpr Key kKeyBackspace = 8;
-constexpr Key kKeyTab = 9;
-constexpr Key kKeyEnter = 13;
-constexpr Key kKeyEscape = 27;
-
-constexpr Key kKeyShiftTab = 0x0F00;
-constexpr Key kKeyHome = 0x4700;
-constexpr Key kKeyUp = 0x4800;
-constexpr Key kKeyPageUp = 0x4900;
-constexpr Key kKeyLeft = 0x4B00;
-constexpr Key kKeyRight = 0x4D00;
-constexpr Key kKeyEnd = 0x4F00;
-constexpr Key kKeyDown = 0x5000;
-constexpr Key kKeyPageDown = 0x5100;
-constexpr Key kKeyInsert = 0x5200;
-constexpr Key kKeyDelete = 0x5300;
+constexpr Key kKeyShiftTab = kShiftTabKeyWord;
+constexpr Key kKeyHome = make_key_word(kScanHome);
+constexpr Key kKeyUp = make_key_word(kScanUp);
+constexpr Key kKeyPageUp = make_key_word(kScanPageUp);
+constexpr Key kKeyLeft = make_key_word(kScanLeft);
+constexpr Key kKeyRight = make_key_word(kScanRight);
+constexpr Key kKeyEnd = make_key_word(kScanEnd);
+constexpr Key kKeyDown = make_key_word(kScanDown);
+constexpr Key kKeyPageDown = make_key_word(kScanPageDown);
+constexpr Key kKeyInsert = make_key_word(kScanInsert);
+constexpr Key kKeyDelete = make_key_word(kScanDelete);
 constexpr Key kKeyCtrlLeft = 0x7300;
 constexpr Key kKeyCtrlRight = 0x7400;
 constexpr Key kKeyCtrlEnd = 0x7500;
@@ -31,11 +28,11 @@ constexpr Key kKeyCtrlHome = 0x7700;
 constexpr Key kKeyCtrlPageUp = 0x8400;
 
 // The scan code of F1 with each modifier; F2 to F10 follow it.
-enum class KeyModifier { None = 0x3B, Shift = 0x54, Ctrl = 0x5E, Alt = 0x68 };
+enum class FunctionKeyModifier { None = kScanF1, Shift = kScanShiftF1, Ctrl = kScanCtrlF1, Alt = kScanAltF1 };
 
-constexpr Key function_key(int number, KeyModifier modifier = KeyModifier::None)
+constexpr Key function_key(int number, FunctionKeyModifier modifier = FunctionKeyModifier::None)
 {
-    return static_cast<Key>((static_cast<int>(modifier) + number - 1) << 8);
+    return make_key_word(static_cast<unsigned>(static_cast<int>(modifier) + number - 1));
 }
 
 // Ctrl with an upper-case letter.

@@ -105,8 +105,7 @@ UserActions user_at_terminal(ByteView input)
             terminal.send(byte);
     }
     // Out of any menu, dialog or drag, so that the worker can go on.
-    terminal.actions.insert(terminal.actions.end(),
-                            {debugger::MouseState(), debugger::kKeyEscape, debugger::kKeyEscape});
+    terminal.actions.insert(terminal.actions.end(), {debugger::MouseState(), kKeyEscape, kKeyEscape});
     return terminal.actions;
 }
 

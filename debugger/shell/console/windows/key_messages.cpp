@@ -29,14 +29,14 @@ constexpr CursorKey kCursorKeys[] = {
 constexpr unsigned kScanAlt1 = 0x78;
 constexpr unsigned kScanAlt0 = 0x81;
 
-KeyModifier held_modifier()
+FunctionKeyModifier held_modifier()
 {
     if (GetKeyState(kCtrlHeld))
-        return KeyModifier::Ctrl;
-    return GetKeyState(kShiftHeld) ? KeyModifier::Shift : KeyModifier::None;
+        return FunctionKeyModifier::Ctrl;
+    return GetKeyState(kShiftHeld) ? FunctionKeyModifier::Shift : FunctionKeyModifier::None;
 }
 
-std::optional<Key> function_key_of(const Message& message, KeyModifier modifier)
+std::optional<Key> function_key_of(const Message& message, FunctionKeyModifier modifier)
 {
     if (message.scan_code < kScanF1 || message.scan_code > kScanF10)
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<Key> con_key_of_message(const Message& message)
         return pressed_key(message);
     case WM_SYSKEYDOWN:
         // F10 comes this way with or without Alt.
-        return function_key_of(message, message.scan_code == kScanF10 ? held_modifier() : KeyModifier::Alt);
+        return function_key_of(message, message.scan_code == kScanF10 ? held_modifier() : FunctionKeyModifier::Alt);
     case WM_CHAR:
         return message.character == kKeyTab && GetKeyState(kShiftHeld) ? kKeyShiftTab : Key{message.character};
     case WM_SYSCHAR:
