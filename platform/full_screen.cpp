@@ -15,7 +15,7 @@ constexpr auto kFrameTime = std::chrono::milliseconds(17);
 
 // A copy of an image.
 struct Frame {
-    std::vector<std::uint16_t> cells;
+    std::vector<Cell> cells;
     int columns = 0;
     std::optional<CursorPosition> cursor;
 };
@@ -43,35 +43,35 @@ void append_move(std::string& out, CursorPosition position)
     out += pc_format("\033[%d;%dH", position.row + 1, position.column + 1);
 }
 
-void append_colours(std::string& out, unsigned attribute)
+void append_colours(std::string& out, Attribute attribute)
 {
     // The PC counts blue, green, red from bit 0, and the terminal red, green, blue.
     constexpr int kTerminalColours[] = {0, 4, 2, 6, 1, 5, 3, 7};
     constexpr int kForeground = 30, kBrightForeground = 90, kBackground = 40;
-    constexpr unsigned kIntensity = 8;
     out += pc_format("\033[%d;%dm",
-                     (attribute & kIntensity ? kBrightForeground : kForeground) + kTerminalColours[attribute & 7],
-                     kBackground + kTerminalColours[attribute >> 4 & 7]);
+                     (attribute & kBrightBit ? kBrightForeground : kForeground) +
+                         kTerminalColours[attribute & kForegroundBits],
+                     kBackground + kTerminalColours[(attribute & kBackgroundBits) >> kBackgroundShift]);
 }
 
 // The cells of `image` that differ from `shown`; all of them when that is empty.
 void append_changed_cells(std::string& out, const ScreenImage& image, const Frame& shown, TerminalSize visible)
 {
     std::optional<CursorPosition> pen;
-    std::optional<unsigned> pen_attribute;
+    std::optional<Attribute> pen_attribute;
     for (int row = 0; row < visible.rows; ++row) {
         for (int column = 0; column < visible.columns; ++column) {
             const auto index = static_cast<std::size_t>(row) * image.columns + column;
-            const unsigned cell = image.cells[index];
+            const Cell cell = image.cells[index];
             if (!shown.cells.empty() && shown.cells[index] == cell)
                 continue;
             if (pen != CursorPosition{column, row})
                 append_move(out, {column, row});
-            if (pen_attribute != cell >> 8)
-                append_colours(out, cell >> 8);
+            if (pen_attribute != cell_attribute(cell))
+                append_colours(out, cell_attribute(cell));
             append_utf8(out, pc_character_to_unicode(static_cast<std::uint8_t>(cell)));
             pen = {column + 1, row};
-            pen_attribute = cell >> 8;
+            pen_attribute = cell_attribute(cell);
         }
     }
 }

@@ -4,17 +4,16 @@
 #pragma once
 
 #include "platform/screen.h"
+#include "platform/text_cell.h"
 
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <span>
 
 namespace kaldran {
 
 struct ScreenImage {
-    // Row by row; the character in the low byte and the attribute in the high byte.
-    std::span<const std::uint16_t> cells;
+    std::span<const Cell> cells; // row by row
     int rows = 0;
     int columns = 0;
     std::optional<CursorPosition> cursor;

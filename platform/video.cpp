@@ -11,10 +11,10 @@ namespace {
 constexpr std::size_t kMemoryWords = 0x4000;
 constexpr std::size_t kPageWords = 0x1000;
 constexpr int kPages = kMemoryWords / kPageWords;
-constexpr std::uint16_t kBlankCell = 0x0720;
+constexpr Cell kBlankCell = make_cell(kPlainAttribute, ' ');
 constexpr std::uint8_t kLastRowAfterModeSet = 24;
 
-using VideoMemory = std::array<std::uint16_t, kMemoryWords>;
+using VideoMemory = std::array<Cell, kMemoryWords>;
 
 VideoMemory colour_memory;
 VideoMemory monochrome_memory;
@@ -49,7 +49,7 @@ BiosVideoData& bios_video_data()
     return adapter.bios;
 }
 
-std::span<std::uint16_t> video_memory(std::uint16_t segment)
+std::span<Cell> video_memory(std::uint16_t segment)
 {
     return segment == kMonochromeTextSegment ? monochrome_memory : colour_memory;
 }

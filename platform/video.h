@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/screen.h"
+#include "platform/text_cell.h"
 
 #include <cstdint>
 #include <span>
@@ -27,8 +28,8 @@ struct BiosVideoData {
 
 BiosVideoData& bios_video_data();
 
-// The 32 KB at a text segment, a word for each cell. Only the segment that the equipment word names is shown.
-std::span<std::uint16_t> video_memory(std::uint16_t segment);
+// The 32 KB at a text segment. Only the segment that the equipment word names is shown.
+std::span<Cell> video_memory(std::uint16_t segment);
 
 // Gives the terminal to the adapter.
 void video_open();

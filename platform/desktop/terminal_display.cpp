@@ -33,19 +33,19 @@ constexpr MouseButton kMouseButtons[] = {
 // The nearest of the PC's sixteen colours.
 unsigned colour_number(Rgb colour)
 {
-    constexpr unsigned kDimLevel = 0x40, kBrightLevel = 0xC0, kIntensity = 8;
+    constexpr unsigned kDimLevel = 0x40, kBrightLevel = 0xC0;
     unsigned number = 0;
     for (unsigned component = 0; component < 3; ++component) {
         const unsigned level = colour >> (8 * component) & 0xFF;
-        number |= (level >= kDimLevel ? 1U << component : 0) | (level >= kBrightLevel ? kIntensity : 0);
+        number |= (level >= kDimLevel ? 1U << component : 0) | (level >= kBrightLevel ? kBrightBit : 0);
     }
     return number;
 }
 
-std::uint16_t screen_cell(const Glyph& glyph)
+Cell screen_cell(const Glyph& glyph)
 {
-    return static_cast<std::uint16_t>(colour_number(glyph.paper) << 12 | colour_number(glyph.ink) << 8 |
-                                      glyph.character);
+    const unsigned colours = colour_number(glyph.paper) << kBackgroundShift | colour_number(glyph.ink);
+    return make_cell(static_cast<Attribute>(colours), static_cast<char>(glyph.character));
 }
 
 std::uint8_t unshifted_character(unsigned scan_code)

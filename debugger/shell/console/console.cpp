@@ -29,9 +29,9 @@ const ConsoleBackEnd& back_end()
     return *console.back_end;
 }
 
-Cell make_cell(char character)
+Cell cell_of(char character)
 {
-    return static_cast<Cell>(console.attribute << 8 | static_cast<std::uint8_t>(character));
+    return make_cell(console.attribute, character);
 }
 
 // The cells from a position to the end of the screen; none when it lies outside.
@@ -178,27 +178,27 @@ void con_put_char(char character)
 void con_put_char_n(char character, int count)
 {
     const std::span<Cell> cells = take_cells(static_cast<std::size_t>(std::clamp(count, 0, kMaxScreenColumns)));
-    std::ranges::fill(cells, make_cell(character));
+    std::ranges::fill(cells, cell_of(character));
     report_written(cells);
 }
 
 void con_put_string(std::string_view text)
 {
     const std::span<Cell> cells = take_cells(text.size());
-    std::ranges::transform(text.substr(0, cells.size()), cells.begin(), make_cell);
+    std::ranges::transform(text.substr(0, cells.size()), cells.begin(), cell_of);
     report_written(cells);
 }
 
 Cell con_read_cell()
 {
     const std::span<Cell> cells = take_cells(1);
-    return cells.empty() ? make_cell(' ') : cells.front();
+    return cells.empty() ? cell_of(' ') : cells.front();
 }
 
 void con_clear(Attribute attribute, char character)
 {
     con_set_attr(attribute);
-    std::ranges::fill(back_end().cells(), make_cell(character));
+    std::ranges::fill(back_end().cells(), cell_of(character));
     report_written(back_end().cells());
     con_goto(0, 0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "debugger/shell/console/keys.h"
+#include "platform/text_cell.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,20 +12,11 @@
 
 namespace kaldran::debugger {
 
-// Bits 0-2 are the foreground colour (1 blue, 2 green, 4 red), bit 3 its intensity and bits 4-6 the background.
-using Attribute = std::uint8_t;
-
-// The character in the low byte and the attribute in the high byte.
-using Cell = std::uint16_t;
-
 // Every cell of the screen, row by row.
 using SavedScreen = std::vector<Cell>;
 
 constexpr int kMaxScreenRows = 60;
 constexpr int kMaxScreenColumns = 132;
-
-// Light grey on black, as DOS leaves the screen.
-constexpr Attribute kPlainAttribute = 0x07;
 
 struct ScreenSize {
     int rows = 25;

@@ -46,7 +46,7 @@ std::span<ColorEntry, kScreenElementCount> scr_colors()
     return colors;
 }
 
-std::uint8_t scr_color(ScreenElement element)
+Attribute scr_color(ScreenElement element)
 {
     return element < kScreenElementCount ? colors[element].attribute : kFixedColors[element - kScreenElementCount];
 }

@@ -2,26 +2,21 @@
 #pragma once
 
 #include "debugger/shell_calls/screen_element.h"
+#include "platform/text_cell.h"
 
-#include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace kaldran::debugger {
 
-constexpr std::uint8_t kForegroundBits = 0x07;
-constexpr std::uint8_t kBrightBit = 0x08;
-constexpr int kBackgroundShift = 4;
-constexpr std::uint8_t kBlinkBit = 0x80;
-
 struct ColorEntry {
     std::string_view name;
-    std::uint8_t attribute;
+    Attribute attribute;
 };
 
 // Indexed by ScreenElement.
 std::span<ColorEntry, kScreenElementCount> scr_colors();
-std::uint8_t scr_color(ScreenElement element);
+Attribute scr_color(ScreenElement element);
 
 // The entry of exactly that name, or null.
 ColorEntry* scr_find_color(std::string_view name);

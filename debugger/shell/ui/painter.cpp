@@ -42,8 +42,8 @@ void put_on_cells_of(int owner, int row, int column, std::string_view text)
 
 void put_cell(int row, int column, Cell cell)
 {
-    const char character = static_cast<char>(cell);
-    scr_put_text(row, column, static_cast<Attribute>(cell >> 8), {&character, 1});
+    const char character = cell_character(cell);
+    scr_put_text(row, column, cell_attribute(cell), {&character, 1});
 }
 
 } // namespace
@@ -79,7 +79,6 @@ MouseHidden::~MouseHidden()
 
 void scr_set_attr(Attribute attribute)
 {
-    constexpr Attribute kBackgroundBits = kForegroundBits << kBackgroundShift;
     const int background = (attribute & kBackgroundBits) >> kBackgroundShift;
     if ((attribute & (kForegroundBits | kBrightBit)) == background)
         attribute = static_cast<Attribute>((scr_color(BLANKS) & kBackgroundBits) | background);

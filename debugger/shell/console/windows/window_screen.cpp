@@ -11,21 +11,18 @@ namespace {
 
 using namespace desktop;
 
-constexpr unsigned kBlue = 1, kGreen = 2, kRed = 4, kIntensity = 8;
-constexpr unsigned kColourBits = kBlue | kGreen | kRed;
-constexpr unsigned kBackgroundShift = 4;
 constexpr unsigned kDimLevel = 0x80, kBrightLevel = 0xFF;
 
 Rgb mix(unsigned bits, unsigned level)
 {
-    return make_rgb(bits & kRed ? level : 0, bits & kGreen ? level : 0, bits & kBlue ? level : 0);
+    return make_rgb(bits & kRedBit ? level : 0, bits & kGreenBit ? level : 0, bits & kBlueBit ? level : 0);
 }
 
 Rgb text_colour(Attribute attribute)
 {
-    if ((attribute & kIntensity) == 0)
+    if ((attribute & kBrightBit) == 0)
         return mix(attribute, kDimLevel);
-    return (attribute & kColourBits) == 0 ? mix(kColourBits, kDimLevel) : mix(attribute, kBrightLevel);
+    return (attribute & kForegroundBits) == 0 ? mix(kForegroundBits, kDimLevel) : mix(attribute, kBrightLevel);
 }
 
 void use_colours(WindowScreen& screen, Attribute attribute)
@@ -39,8 +36,8 @@ void use_colours(WindowScreen& screen, Attribute attribute)
 void draw_cell(WindowScreen& screen, int row, int column)
 {
     const Cell cell = screen.cells[row * screen.size.columns + column];
-    const auto character = static_cast<char>(cell);
-    use_colours(screen, static_cast<Attribute>(cell >> 8));
+    const char character = cell_character(cell);
+    use_colours(screen, cell_attribute(cell));
     ExtTextOut(screen.context, column * screen.cell.width, row * screen.cell.height, {&character, 1});
 }
 
