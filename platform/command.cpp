@@ -4,6 +4,7 @@
 #include "platform/host_signals.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/search.h"
 #include "platform/terminal.h"
 #include "platform/text.h"
 
@@ -35,7 +36,7 @@ std::string with_kit_program_located(std::string_view command)
     std::string name = to_lower(word);
     if (name.ends_with(kDosExtension))
         name.resize(name.size() - kDosExtension.size());
-    if (std::ranges::find(kKitPrograms, name) == std::end(kKitPrograms))
+    if (!contains(kKitPrograms, name))
         return std::string(command);
 
     const std::string beside = program_folder() + name;

@@ -1,5 +1,6 @@
 #include "simulator/machine_bus.h"
 
+#include "platform/search.h"
 #include "simulator/host_ports.h"
 #include "simulator/windows.h"
 
@@ -99,7 +100,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 // A host that waits reads the same few words over and over; one that reads on through memory is at work.
 HostActivity MachineBus::activity_of_read(AdapterAddress address)
 {
-    if (!dsp_is_running(machine_) || std::ranges::find(recent_reads_, address) != recent_reads_.end())
+    if (!dsp_is_running(machine_) || contains(recent_reads_, address))
         return HostActivity::Polling;
     recent_reads_[oldest_read_++ % recent_reads_.size()] = address;
     return HostActivity::Working;

@@ -2,6 +2,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/search.h"
 
 #include <algorithm>
 
@@ -22,11 +23,6 @@ constexpr KeyWord kKeypadKeys[] = {0x4F31, 0x5032, 0x5133, 0x4B34, 0x4C35, 0x4D3
                                    0x4939, 0x5230, 0x532E, 0xE00D, 0xE02F, 0x372A, 0x4A2D, 0x4E2B};
 
 std::optional<CursorShape> saved_cursor_shape;
-
-bool is_among(std::span<const KeyWord> keys, KeyWord key)
-{
-    return std::ranges::find(keys, key) != keys.end();
-}
 
 std::uint16_t break_as_ctrl_c(KeyWord key)
 {
@@ -53,7 +49,7 @@ std::uint16_t kbd_read_raw()
 std::uint16_t kbd_read_key()
 {
     const KeyWord key = kbd_read_raw();
-    return is_among(kGreyKeys, key) ? make_key_word(key_scan_code(key)) : character_or_word(key);
+    return contains(kGreyKeys, key) ? make_key_word(key_scan_code(key)) : character_or_word(key);
 }
 
 bool kbd_escape_pressed()
@@ -64,7 +60,7 @@ bool kbd_escape_pressed()
 std::uint16_t kbd_read_keypad_key()
 {
     const KeyWord key = kbd_read_raw();
-    return is_among(kKeypadKeys, key) || is_among(kGreyKeys, key) ? key : character_or_word(key);
+    return contains(kKeypadKeys, key) || contains(kGreyKeys, key) ? key : character_or_word(key);
 }
 
 std::uint16_t kbd_peek_raw()

@@ -3,6 +3,7 @@
 #include "platform/desktop/desktop_state.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "platform/search.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -19,8 +20,7 @@ constexpr PixelSize kFirstSize{640, 400};
 const WindowClass* find_class(std::string_view name)
 {
     const std::vector<WindowClass>& classes = desktop_state().classes;
-    const auto found = std::ranges::find(classes, name, &WindowClass::name);
-    return found == classes.end() ? nullptr : &*found;
+    return find_by(classes, &WindowClass::name, name);
 }
 
 std::unique_ptr<Display> open_display(const std::string& title, const WindowIcon& icon)

@@ -1,6 +1,7 @@
 #include "tools/assembler/assembler.h"
 
 #include "platform/format.h"
+#include "platform/search.h"
 #include "platform/text.h"
 #include "tools/assembler/source.h"
 #include "tools/assembler/statements.h"
@@ -17,7 +18,7 @@ constexpr int kMostPasses = 16;
 
 bool is_skipping(const Pass& pass)
 {
-    return std::ranges::find(pass.conditions, false) != pass.conditions.end();
+    return contains(pass.conditions, false);
 }
 
 // True when the line was .if, .else or .endif, or is left out by one of them.

@@ -4,6 +4,7 @@
 #include "debugger/program/expr/type_size.h"
 #include "debugger/program/symbols/lookup.h"
 #include "debugger/shell/language/lexer/lexer.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,8 +40,7 @@ bool at_name()
 
 const TypeKeyword* current_keyword()
 {
-    const auto* found = std::ranges::find(kTypeKeywords, lex_token().text, &TypeKeyword::word);
-    return found == std::end(kTypeKeywords) ? nullptr : found;
+    return find_by(kTypeKeywords, &TypeKeyword::word, lex_token().text);
 }
 
 TypeName take_token(TypeName name)

@@ -7,27 +7,18 @@
 #include "debugger/shell_calls/shell_calls.h"
 #include "debugger/target/control/host_target.h"
 #include "platform/file_names.h"
+#include "platform/search.h"
 
 namespace kaldran::debugger {
 
 namespace {
-
-// The first record of the range that passes the test, or null.
-template <typename Range, typename Test>
-auto* first_of(Range& records, Test test)
-{
-    for (auto& record : records)
-        if (test(record))
-            return &record;
-    return decltype(&*records.begin()){};
-}
 
 // The first that passes the test in one list of every module.
 template <typename Record, typename Test>
 Record* first_in_modules(std::list<Record> ObjectModule::*list, Test test)
 {
     for (ObjectModule& module : sym_modules())
-        if (Record* found = first_of(module.*list, test))
+        if (Record* found = find_where(module.*list, test))
             return found;
     return nullptr;
 }
@@ -41,7 +32,7 @@ Record* first_in_blocks(FunctionSym* function, std::optional<WordAddress> addres
     if (!function)
         return nullptr;
     for (BlockScope& block : sym_blocks(*function))
-        if (Record* found = !address || block.holds(*address) ? first_of(block.*list, test) : nullptr)
+        if (Record* found = !address || block.holds(*address) ? find_where(block.*list, test) : nullptr)
             return found;
     return nullptr;
 }
@@ -80,7 +71,7 @@ const VariableSym* find_global(const ObjectModule& module, std::string_view name
 
 FoundVariable find_static(const SourceFile* file, std::string_view name)
 {
-    if (const VariableSym* variable = file ? first_of(file->statics, named(name)) : nullptr)
+    if (const VariableSym* variable = file ? find_where(file->statics, named(name)) : nullptr)
         return {variable, nullptr, file->module};
     return {};
 }
@@ -95,7 +86,7 @@ template <typename Test>
 const VariableSym* first_data(Test holds)
 {
     if (const SourceFile* file = scope_source_file())
-        if (const VariableSym* found = first_of(file->statics, holds))
+        if (const VariableSym* found = find_where(file->statics, holds))
             return found;
 
     const auto typed = [&](const VariableSym& variable) {
@@ -123,7 +114,7 @@ FunctionSym* sym_find_function(std::string_view name, const SourceFile* file, Ob
 {
     const auto matches = named(name, file);
     if (module)
-        return first_of(module->functions, matches);
+        return find_where(module->functions, matches);
     if (FunctionSym* current = scope_function(); current && matches(*current))
         return current;
     return first_in_modules(&ObjectModule::functions, matches);
@@ -155,6 +146,15 @@ FoundVariable sym_find_variable(std::string_view name, const SourceFile* file, O
         if (const VariableSym* global = !module || module == &searched ? find_global(searched, name) : nullptr)
             found = {global, nullptr, &searched};
     return found;
+}
+
+std::optional<WordAddress> sym_address_of(std::string_view name)
+{
+    if (const FunctionSym* function = sym_find_function(name))
+        return function->start;
+    if (const VariableSym* variable = sym_find_variable(name).variable)
+        return WordAddress(variable->value);
+    return std::nullopt;
 }
 
 const VariableSym* sym_find_local(FunctionSym& function, std::string_view name)
@@ -225,12 +225,12 @@ TagSym* sym_tag_of(const VariableSym& variable)
 
 const VariableSym* sym_find_member(TagSym& tag, std::string_view name)
 {
-    return first_of(sym_members(tag), named(name));
+    return find_where(sym_members(tag), named(name));
 }
 
 const VariableSym* sym_member_by_value(TagSym& tag, std::uint32_t value)
 {
-    return first_of(sym_members(tag), [=](const VariableSym& member) { return member.value == value; });
+    return find_where(sym_members(tag), [=](const VariableSym& member) { return member.value == value; });
 }
 
 std::optional<std::uint32_t> sym_find_enum_value(std::string_view name, const SourceFile* file)
@@ -239,7 +239,7 @@ std::optional<std::uint32_t> sym_find_enum_value(std::string_view name, const So
     const auto declares = [&](TagSym& tag) {
         const std::vector<VariableSym>& members = sym_members(tag);
         if (!members.empty() && members.front().storage_class == StorageClass::EnumConstant)
-            constant = first_of(members, named(name, file));
+            constant = find_where(members, named(name, file));
         return constant != nullptr;
     };
     if (!first_in_modules(&ObjectModule::tags, declares))
@@ -255,7 +255,7 @@ SourceFile* sym_find_source_file(std::string_view name)
         return path == wanted || file_part(path) == wanted;
     };
     for (ObjectModule& module : sym_modules())
-        if (SourceFile* file = first_of(module.files, matches))
+        if (SourceFile* file = find_where(module.files, matches))
             return file;
     return nullptr;
 }

@@ -37,6 +37,9 @@ FunctionSym* sym_disambiguate(FunctionSym& function);
 FoundVariable sym_find_variable(std::string_view name, const SourceFile* file = nullptr,
                                 ObjectModule* module = nullptr);
 
+// Where the function of that name starts, or else where the variable lies.
+std::optional<WordAddress> sym_address_of(std::string_view name);
+
 // The local that is in scope in one of the function's frames, else a static local.
 const VariableSym* sym_find_local(FunctionSym& function, std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "debugger/shell/language/lexer/paths.h"
 #include "debugger/shell/settings/hooks.h"
 #include "debugger/shell_calls/shell_calls.h"
+#include "platform/search.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -102,8 +103,7 @@ ObjectModule* sym_find_module(std::string_view name)
 
 ObjectModule* sym_module_by_id(int id)
 {
-    const auto found = std::ranges::find(loaded.modules, id, &ObjectModule::id);
-    return found != loaded.modules.end() ? &*found : nullptr;
+    return find_by(loaded.modules, &ObjectModule::id, id);
 }
 
 void sym_module_to_front(ObjectModule& module)

@@ -9,15 +9,6 @@
 namespace kaldran::debugger {
 namespace {
 
-std::optional<WordAddress> address_of_name(std::string_view name)
-{
-    if (const FunctionSym* function = sym_find_function(name))
-        return function->start;
-    if (const VariableSym* variable = sym_find_variable(name).variable)
-        return WordAddress(variable->value);
-    return std::nullopt;
-}
-
 void print_error(std::string_view text)
 {
     cmd_print(ERROR_MSG, text);
@@ -28,7 +19,7 @@ void print_error(std::string_view text)
 void cmd_patch(CommandDef& command)
 {
     const WordAddress address = command.args[0].address();
-    const std::optional<std::uint32_t> word = pasm_patch(command.args[1].text, address, address_of_name, print_error);
+    const std::optional<std::uint32_t> word = pasm_patch(command.args[1].text, address, sym_address_of, print_error);
     if (word)
         static_cast<void>(tgt_write_word(address, *word));
     view_dasm_refresh();

@@ -2,6 +2,7 @@
 
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/language/lexer/lexer.h"
+#include "platform/search.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -144,7 +145,7 @@ bool alias_expand_and_run(std::string_view line)
     if (found == nullptr)
         return false;
     const AliasEntry alias = *found;
-    if (std::ranges::find(aliases.expanding, alias.name) != aliases.expanding.end()) {
+    if (contains(aliases.expanding, alias.name)) {
         cmd_print(ERROR_MSG, "\rAlias Loop");
         return true;
     }

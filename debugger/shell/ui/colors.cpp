@@ -1,5 +1,7 @@
 #include "debugger/shell/ui/colors.h"
 
+#include "platform/search.h"
+
 #include <algorithm>
 #include <array>
 
@@ -53,8 +55,7 @@ Attribute scr_color(ScreenElement element)
 
 ColorEntry* scr_find_color(std::string_view name)
 {
-    const auto found = std::ranges::find(colors, name, &ColorEntry::name);
-    return found == colors.end() ? nullptr : &*found;
+    return find_by(colors, &ColorEntry::name, name);
 }
 
 const BorderSet& scr_border_set(int number)

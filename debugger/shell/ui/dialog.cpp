@@ -4,6 +4,7 @@
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,8 +84,7 @@ void set_enabled(TextWindow& dialog, int first_id, int last_id, bool enabled)
 
 DlgControl* DialogState::find(int id)
 {
-    const auto found = std::ranges::find(controls, id, &DlgControl::id);
-    return found == controls.end() ? nullptr : &*found;
+    return find_by(controls, &DlgControl::id, id);
 }
 
 DlgControl& DialogState::neighbour(const DlgControl& control, int step)

@@ -1,5 +1,6 @@
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,7 @@ bool interior_shows(const TextWindow& window)
 {
     const WindowRect area = intersection(window.rect, kLargestScreen);
     for (int row = area.row; row < area.bottom(); ++row) {
-        if (std::ranges::find(owners[row], window.z_index) != owners[row].end())
+        if (contains(owners[row], window.z_index))
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include "debugger/shell/ui/window_kinds.h"
 
 #include "debugger/shell/ui/painter.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <array>
@@ -57,8 +58,7 @@ std::span<WindowKind, kWindowKindCount> win_kinds()
 
 WindowKind* win_kind_by_name(std::string_view name)
 {
-    const auto found = std::ranges::find_if(kinds, [&](const WindowKind& kind) { return kind.name.starts_with(name); });
-    return found == kinds.end() ? nullptr : &*found;
+    return find_where(kinds, [&](const WindowKind& kind) { return kind.name.starts_with(name); });
 }
 
 WindowKind* win_kind_named(std::string_view name)

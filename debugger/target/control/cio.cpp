@@ -35,15 +35,6 @@ struct CioState {
 
 CioState cio;
 
-std::optional<WordAddress> find_symbol(std::string_view name)
-{
-    if (const FunctionSym* function = sym_find_function(name))
-        return function->start;
-    if (const VariableSym* variable = sym_find_variable(name).variable)
-        return WordAddress(variable->value);
-    return std::nullopt;
-}
-
 std::size_t word_count(std::size_t byte_count)
 {
     return (byte_count + kBytesPerWord - 1) / kBytesPerWord;
@@ -110,7 +101,7 @@ void cio_perform()
 bool cio_init()
 {
     cio.active = false;
-    const std::optional<WordAddress> request_routine = dbg_options().c_io ? find_symbol("C$$IO$$") : std::nullopt;
+    const std::optional<WordAddress> request_routine = dbg_options().c_io ? sym_address_of("C$$IO$$") : std::nullopt;
     if (!request_routine)
         return false;
     if (!bp_set(*request_routine, BP_TYPE_CIO)) {
@@ -119,11 +110,11 @@ bool cio_init()
     }
     cio.request_routine = *request_routine;
 
-    cio.exit_routine = find_symbol("C$$EXIT");
+    cio.exit_routine = sym_address_of("C$$EXIT");
     if (!cio.exit_routine || !bp_set(*cio.exit_routine, BP_TYPE_CIO))
         cmd_print(ERROR_MSG, "\rWarning - Program exit point not found");
 
-    const std::optional<WordAddress> buffer = find_symbol("_CIOBUF_");
+    const std::optional<WordAddress> buffer = sym_address_of("_CIOBUF_");
     if (!buffer)
         return false;
     cio.buffer = *buffer;

@@ -4,6 +4,7 @@
 #include "debugger/target/control/memory.h"
 #include "debugger/target/control/registers.h"
 #include "hardware/decode_table.h"
+#include "platform/search.h"
 
 #include <algorithm>
 
@@ -15,11 +16,6 @@ constexpr std::size_t kMaxBranchTargets = 256;
 constexpr std::size_t kMaxReturnSites = 10;
 constexpr std::size_t kMaxCallTargets = 100;
 constexpr std::size_t kMaxIndirectCalls = 100;
-
-bool contains(const std::vector<WordAddress>& list, WordAddress address)
-{
-    return std::ranges::find(list, address) != list.end();
-}
 
 void append(std::vector<WordAddress>& list, WordAddress address, std::size_t limit)
 {

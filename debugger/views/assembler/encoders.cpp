@@ -2,6 +2,7 @@
 
 #include "debugger/views/assembler/operands.h"
 #include "hardware/instruction_word.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,7 @@ constexpr std::uint32_t kLastTrap = 31;
 
 bool is_one_of(const PasmStatement& statement, std::initializer_list<std::string_view> names)
 {
-    return std::ranges::find(names, statement.opcode.name) != names.end();
+    return contains(names, statement.opcode.name);
 }
 
 std::uint32_t opcode_bits(const PasmStatement& statement)

@@ -3,6 +3,7 @@
 #include "debugger/shell/language/command.h"
 #include "debugger/views/profiler/labels.h"
 #include "debugger/views/profiler/profile_breakpoints.h"
+#include "platform/search.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,7 +42,7 @@ void prof_stop_reset()
 
 bool prof_stop_find(WordAddress address)
 {
-    return std::ranges::find(stops.listed, address) != stops.listed.end();
+    return contains(stops.listed, address);
 }
 
 void prof_stop_list()
