@@ -12,8 +12,6 @@ using enum sectfile::BsfFormat;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-constexpr std::uint32_t kOnChipRam = 0x809800;
-
 // Some stretches of the board's memory, first filled with noise, and what they ought to hold.
 class MemoryModel {
 public:

@@ -14,8 +14,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kOnChipRam = 0x809800;
-
 CoffOutputSection section(std::uint32_t address, Words words, std::uint32_t flags = kCoffSectionData)
 {
     return {{.name = ".data", .run_address = WordAddress(0x777), .load_address = WordAddress(address), .flags = flags},

@@ -14,6 +14,8 @@
 
 namespace kaldran::test {
 
+constexpr std::uint32_t kOnChipRam = 0x809800;
+
 using LoaderMain = int (*)(Bus&, const Arguments&);
 
 struct LoaderRig : BoardRig {

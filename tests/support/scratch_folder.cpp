@@ -88,4 +88,12 @@ std::vector<std::string> lines_of_file(std::string_view name)
     return lines;
 }
 
+std::string contents_of(std::string_view path)
+{
+    const std::optional<Bytes> contents = read_file(path);
+    if (!contents)
+        throw std::runtime_error("cannot read " + std::string(path));
+    return std::string(text_of(*contents));
+}
+
 } // namespace kaldran::test

@@ -45,4 +45,7 @@ std::string source_path(std::string_view name);
 // Without their line ends. Throws when the file does not open.
 std::vector<std::string> lines_of_file(std::string_view name);
 
+// Throws when the file cannot be read.
+std::string contents_of(std::string_view path);
+
 } // namespace kaldran::test

@@ -124,8 +124,6 @@ void TerminalModel::control(char code)
         cursor_.column = std::max(cursor_.column - 1, 0);
     else if (code == '\t')
         cursor_.column = std::min((cursor_.column / kTabWidth + 1) * kTabWidth, columns_ - 1);
-    else if (code == '\a')
-        ++bells_;
 }
 
 void TerminalModel::line_feed()

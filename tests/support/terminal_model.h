@@ -39,7 +39,6 @@ public:
     bool on_alternate_screen() const { return main_screen_.has_value(); }
     bool reports_mouse() const { return reports_mouse_; }
     bool wraps_lines() const { return wraps_lines_; }
-    int bells() const { return bells_; }
 
 private:
     struct Glyph {
@@ -68,7 +67,6 @@ private:
     bool cursor_visible_ = true;
     bool reports_mouse_ = false;
     bool wraps_lines_ = true;
-    int bells_ = 0;
 };
 
 } // namespace kaldran::test

@@ -21,13 +21,6 @@ void fuzz_require(bool condition, std::string_view promise)
     std::abort();
 }
 
-std::string contents_of(std::string_view name)
-{
-    const std::optional<Bytes> contents = read_file(name);
-    fuzz_require(contents.has_value(), std::string(name) + " can be read");
-    return std::string(text_of(*contents));
-}
-
 void write_file(std::string_view name, ByteView contents)
 {
     std::optional<File> file = File::open(name, "wb");

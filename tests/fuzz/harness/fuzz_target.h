@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/bytes.h"
+#include "tests/support/scratch_folder.h"
 
 #include <functional>
 #include <map>
@@ -36,8 +37,6 @@ void add_seed(std::string_view contents);
 // Makes the input a finding unless the condition holds.
 void fuzz_require(bool condition, std::string_view promise);
 
-// The contents of a file, which must exist.
-std::string contents_of(std::string_view name);
 void write_file(std::string_view name, ByteView contents);
 
 // A file of tests/fuzz/seeds/, cut at each separator.

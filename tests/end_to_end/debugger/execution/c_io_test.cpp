@@ -1,5 +1,4 @@
 // A DSP program's files and console, served by the real debugger.
-#include "platform/files.h"
 #include "platform/format.h"
 #include "tests/support/debugger/debugger_bench.h"
 #include "tests/support/dsp/test_program.h"
@@ -21,8 +20,7 @@ struct ProgramIo : ::testing::Test, DebuggerBench {
         debugger = {"quodb", "-o"};
     }
 
-    const std::string source{
-        text_of(read_file(source_path("tests/end_to_end/debugger/execution/dsp/copy_input.asm")).value())};
+    const std::string source = contents_of(source_path("tests/end_to_end/debugger/execution/dsp/copy_input.asm"));
 };
 
 TEST_F(ProgramIo, ReadsTheDialogAndAFileAndWritesAFileAndTheWindow)

@@ -1,6 +1,5 @@
 // Running, stepping and halting a small program under the real debugger.
 #include "hardware/instruction_word.h"
-#include "platform/files.h"
 #include "platform/format.h"
 #include "tests/support/debugger/debugger_bench.h"
 #include "tests/support/dsp/test_program.h"
@@ -17,8 +16,7 @@ using ::testing::Not;
 
 std::string dsp_source(std::string_view name)
 {
-    return std::string(
-        text_of(read_file(source_path(pc_format("tests/end_to_end/debugger/execution/dsp/%s", name))).value()));
+    return contents_of(source_path(pc_format("tests/end_to_end/debugger/execution/dsp/%s", name)));
 }
 
 struct Execution : ::testing::Test, DebuggerBench {
