@@ -7,6 +7,7 @@
 #include "debugger/shell/ui/window_manager.h"
 #include "debugger/target/control/breakpoints.h"
 #include "debugger/target/control/host_target.h"
+#include "debugger/target/control/registers.h"
 #include "debugger/views/addresses.h"
 #include "debugger/views/code_rows.h"
 
@@ -98,7 +99,7 @@ bool view_dasm_row_marker(TextWindow& window, int row)
     const ScreenElement former_color = std::exchange(word.value_color, current ? ASM_CDATA : ASM_DATA);
     word.label_color = current ? ASM_CLABEL : ASM_LABEL;
     return view_mark_row(window.field({row, kInstructionField}), known ? marker_at(address) : std::nullopt,
-                         known && !host.running && address == host.pc) ||
+                         known && !host.running && reg_is_pc(address)) ||
            word.value_color != former_color;
 }
 

@@ -56,8 +56,6 @@ constexpr std::uint32_t kCoffStringLengthSize = 4;
 
 constexpr std::uint16_t kCoffFileNoRelocation = 0x0001;
 constexpr std::uint16_t kCoffFileExecutable = 0x0002;
-constexpr std::uint16_t kCoffFileNoLines = 0x0004;
-constexpr std::uint16_t kCoffFileNoLocals = 0x0008;
 constexpr std::uint16_t kCoffFileLittleEndian = 0x0100;
 constexpr std::uint16_t kCoffFileBigEndian = 0x0200;
 constexpr std::uint16_t kCoffFileDuplicatesRemoved = 0x1000;

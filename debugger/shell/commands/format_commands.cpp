@@ -1,6 +1,7 @@
 #include "debugger/shell/commands/format_commands.h"
 
 #include "debugger/program/expr/formats.h"
+#include "debugger/shell/language/lexer/lexer.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void cmd_flist(CommandDef&) {}
 bool fmt_check_data_type(ArgDesc& argument)
 {
     const std::span<const DataTypeName> data_types = fmt_data_types();
-    const std::string name = to_lower(argument.text);
+    const std::string name = lex_lower(argument.text);
     const auto found = std::ranges::find(data_types, name, &DataTypeName::name);
     argument.choice = static_cast<std::uint32_t>(found - data_types.begin());
     if (found != data_types.end() || name == kAllTypes)

@@ -47,6 +47,15 @@ TEST(KeyboardHelpers, TheCursorComesBackInItsOldShape)
     EXPECT_EQ(bios_cursor_shape(), before);
 }
 
+TEST(KeyboardHelpers, TheCursorColumnFollowsTheOutput)
+{
+    const auto column_after_text = [] {
+        put_text("\nab\tc");
+        return kbd_cursor_column();
+    };
+    EXPECT_EQ(run_captured(column_after_text).status, 9);
+}
+
 TEST(TickHelpers, DelaysAndTimersRunAcrossMidnight)
 {
     {
@@ -73,10 +82,17 @@ TEST(TickHelpers, AWaitLooksOnceMoreWhenItsTimeIsOver)
 TEST(TickHelpers, ABeepProgramsTheTimerAndLeavesTheSpeakerOff)
 {
     const FastTicks ticks;
-    tick_beep_triple();
-    EXPECT_EQ(system_in8(kTimer2Port), 0xF5); // 1193180 / 940 = 4F5h
-    EXPECT_EQ(system_in8(kTimer2Port), 0x04);
-    EXPECT_EQ(system_in8(kSpeakerPort) & kSpeakerOn, 0);
+    const std::pair<void (*)(), int> divisors[] = {
+        {tick_beep_triple, 1269}, // 1193180 / 940, its last tone
+        {tick_beep_high, 1491},   // 800 Hz
+        {tick_beep_low, 29829},   // 40 Hz
+    };
+    for (const auto& [sound, divisor] : divisors) {
+        sound();
+        EXPECT_EQ(system_in8(kTimer2Port), divisor % 256);
+        EXPECT_EQ(system_in8(kTimer2Port), divisor / 256);
+        EXPECT_EQ(system_in8(kSpeakerPort) & kSpeakerOn, 0);
+    }
 }
 
 TEST(TickHelpers, WaitsForTheWantedKeyOnly)

@@ -72,6 +72,20 @@ TEST_F(DosConsole, WritesToTheAdaptersSegmentAndNotBeyondTheScreen)
     EXPECT_EQ(memory[0], 0);
 }
 
+TEST_F(DosConsole, SkipsACellAndClearsTheRestOfTheRow)
+{
+    con_goto(1, 77);
+    con_cursor_right();
+    EXPECT_EQ(con_get_col(), 78);
+    con_clear_eol();
+    EXPECT_EQ(con_get_row(), 2);
+    EXPECT_EQ(con_get_col(), 0);
+    EXPECT_EQ(column_text(77, 3), "...");
+    EXPECT_EQ(column_text(78, 3), ". .");
+    EXPECT_EQ(column_text(79, 3), ". .");
+    EXPECT_EQ(column_text(0, 3), "...");
+}
+
 TEST_F(DosConsole, ScrollsABlockAndLeavesTheRowsBehindIt)
 {
     for (int row = 0; row < 5; ++row) {
