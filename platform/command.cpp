@@ -1,6 +1,5 @@
 #include "platform/command.h"
 
-#include "platform/file_names.h"
 #include "platform/host_signals.h"
 #include "platform/program.h"
 #include "platform/screen.h"

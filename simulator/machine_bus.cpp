@@ -4,7 +4,6 @@
 #include "simulator/host_ports.h"
 #include "simulator/windows.h"
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 

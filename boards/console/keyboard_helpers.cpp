@@ -4,8 +4,6 @@
 #include "platform/screen.h"
 #include "platform/search.h"
 
-#include <algorithm>
-
 namespace kaldran::boards {
 namespace {
 

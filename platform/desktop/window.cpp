@@ -6,7 +6,6 @@
 #include "platform/search.h"
 #include "platform/text.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kaldran::desktop {

@@ -2,7 +2,6 @@
 
 #include "platform/format.h"
 #include "platform/search.h"
-#include "platform/text.h"
 #include "tools/assembler/source.h"
 #include "tools/assembler/statements.h"
 

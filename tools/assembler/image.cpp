@@ -2,8 +2,6 @@
 
 #include "platform/format.h"
 
-#include <algorithm>
-
 namespace kaldran::tools {
 namespace {
 

@@ -1,6 +1,7 @@
 #include "debugger/program/expr/value_field.h"
 
-#include "debugger/program/expr/eval_arithmetic.h"
+#include "debugger/program/expr/evaluator.h"
+#include "debugger/program/expr/float/dsp_float.h"
 #include "debugger/program/expr/value_printer.h"
 
 #include <algorithm>

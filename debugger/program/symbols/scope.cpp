@@ -4,7 +4,6 @@
 #include "debugger/program/symbols/modules.h"
 #include "debugger/shell_calls/shell_calls.h"
 #include "debugger/target/control/frames.h"
-#include "debugger/target/control/host_target.h"
 
 #include <algorithm>
 

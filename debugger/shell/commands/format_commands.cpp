@@ -2,7 +2,6 @@
 
 #include "debugger/program/expr/formats.h"
 #include "debugger/shell/language/lexer/lexer.h"
-#include "platform/text.h"
 
 #include <algorithm>
 

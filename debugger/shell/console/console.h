@@ -5,7 +5,6 @@
 #include "debugger/shell/console/keys.h"
 #include "platform/text_cell.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>

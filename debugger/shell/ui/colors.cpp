@@ -2,7 +2,6 @@
 
 #include "platform/search.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kaldran::debugger {

@@ -3,7 +3,6 @@
 
 #include "debugger/shell/ui/window.h"
 
-#include <string>
 #include <string_view>
 
 namespace kaldran::debugger {

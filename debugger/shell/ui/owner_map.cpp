@@ -2,7 +2,6 @@
 #include "debugger/shell/ui/window_manager.h"
 #include "platform/search.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 

@@ -6,8 +6,6 @@
 #include "hardware/decode_table.h"
 #include "platform/search.h"
 
-#include <algorithm>
-
 namespace kaldran::debugger {
 
 namespace {

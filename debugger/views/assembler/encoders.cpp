@@ -4,7 +4,6 @@
 #include "hardware/instruction_word.h"
 #include "platform/search.h"
 
-#include <algorithm>
 #include <array>
 
 namespace kaldran::debugger {

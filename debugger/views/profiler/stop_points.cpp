@@ -5,7 +5,6 @@
 #include "debugger/views/profiler/profile_breakpoints.h"
 #include "platform/search.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace kaldran::debugger {

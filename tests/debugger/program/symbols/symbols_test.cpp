@@ -1,7 +1,6 @@
 // Loading symbol tables, and the lookups in them.
 #include "debugger/program/symbols/lookup.h"
 #include "debugger/program/symbols/scope.h"
-#include "debugger/shell/language/lexer/paths.h"
 #include "debugger/shell/settings/options.h"
 #include "debugger/target/control/breakpoints.h"
 #include "debugger/target/control/memory_map.h"

@@ -1,5 +1,4 @@
 // A DSP program's files and console, served by the real debugger.
-#include "platform/format.h"
 #include "tests/support/debugger/debugger_bench.h"
 #include "tests/support/dsp/test_program.h"
 #include "tests/support/terminal_session.h"

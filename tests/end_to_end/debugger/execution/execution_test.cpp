@@ -1,5 +1,4 @@
 // Running, stepping and halting a small program under the real debugger.
-#include "hardware/instruction_word.h"
 #include "platform/format.h"
 #include "tests/support/debugger/debugger_bench.h"
 #include "tests/support/dsp/test_program.h"
