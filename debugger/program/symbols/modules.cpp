@@ -1,5 +1,6 @@
 #include "debugger/program/symbols/modules.h"
 
+#include "debugger/program/symbols/line_tables.h"
 #include "debugger/program/symbols/scope.h"
 #include "debugger/program/symbols/source_cache.h"
 #include "debugger/program/symbols/symbol_reader.h"

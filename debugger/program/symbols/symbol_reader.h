@@ -17,7 +17,6 @@ constexpr CTypeWord kAssemblyRoutineType(std::uint16_t{0xA0});
 
 // These leave the table present, with what could be read of it.
 [[nodiscard]] bool sym_load_blocks(FunctionSym& function);
-[[nodiscard]] bool sym_load_lines(FunctionSym& function);
 [[nodiscard]] bool sym_load_members(TagSym& tag);
 
 enum class NameForm { Short, Full };
