@@ -1,11 +1,9 @@
 // The target interface on a machine in its file, as the programs use it: every port access takes the machine's lock.
 #include "debugger/target/interface/target.h"
-#include "simulator/attach.h"
+#include "tests/benchmarks/machine_in_file.h"
 #include "tests/support/dsp/test_program.h"
 #include "tests/support/machine/test_machine.h"
-#include "tests/support/scratch_folder.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include <benchmark/benchmark.h>
@@ -29,17 +27,12 @@ last:   XOR     R1,R0
 round:  BR      start
 )";
 
-struct Session {
-    test::ScratchFolder folder;
-    std::unique_ptr<Bus> bus;
+struct Session : test::MachineInFile {
     Target target;
     test::TestProgram program = test::assemble(kLoop);
 
     Session()
     {
-        setenv("KALDRAN_STATE", folder.path().c_str(), 1);
-        unsetenv("KALDRAN_BOARD");
-        bus = sim::attach_machine("31");
         if (!tgt_connect(target, *bus, {}))
             throw std::runtime_error("no target");
         tgt_set_options(target, TGT_OPT_MAP_CHECK, false);

@@ -1,35 +1,22 @@
 // The processor's speed, and what the bus costs a program.
 #include "hardware/float_format.h"
-#include "simulator/attach.h"
+#include "tests/benchmarks/machine_in_file.h"
 #include "tests/simulator/board.h"
 #include "tests/simulator/programs.h"
-#include "tests/support/scratch_folder.h"
-
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
 namespace kaldran::test {
 namespace {
 
-// A machine in a file, as the programs use it.
-struct AttachedMachine {
-    AttachedMachine()
-    {
-        setenv("KALDRAN_STATE", folder.path().c_str(), 1);
-        unsetenv("KALDRAN_BOARD");
-        bus = sim::attach_machine("31");
-        open_smp_window(*bus);
-    }
+struct AttachedMachine : MachineInFile {
+    AttachedMachine() { open_smp_window(*bus); }
 
     void start(std::string_view program) const
     {
         write_dsp_program(*bus, kWindow, simulator_program(program));
         write_control(*bus, kControlRun);
     }
-
-    ScratchFolder folder;
-    std::unique_ptr<Bus> bus;
 };
 
 // Each instruction of this loop takes one cycle.

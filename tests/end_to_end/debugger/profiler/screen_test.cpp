@@ -1,6 +1,6 @@
 // The profiler on a terminal: its menus, the clicks in the code windows, the PROFILE window, and Esc.
 #include "tests/end_to_end/debugger/profiler/profiler_bench.h"
-#include "tests/support/terminal_session.h"
+#include "tests/support/screen_fixture.h"
 
 namespace kaldran::test {
 namespace {
@@ -10,7 +10,7 @@ using testing::AssertionResult;
 
 constexpr std::uint8_t kRow = 0x07, kCurrentRow = 0x0F, kDisabled = 0x04, kEnabledMark = 0x02;
 
-class ProfilerScreen : public testing::Test {
+class ProfilerScreen : public ScreenFixture {
 protected:
     void SetUp() override
     {
@@ -19,31 +19,8 @@ protected:
         ASSERT_TRUE(shows("Done"));
     }
 
-    const TerminalModel& screen() const { return terminal->screen(); }
-    CellPosition place_of(std::string_view text) const { return screen().find(text).value(); }
-
-    AssertionResult until(const std::function<bool()>& condition)
-    {
-        return AssertionResult(terminal->wait_until(condition)) << "the screen is:\n" << screen().text();
-    }
-
     // However many blanks stand between the words.
-    bool has(std::string_view text) const { return squeezed(screen().text()).find(text) != std::string::npos; }
-
-    AssertionResult shows(std::string_view text)
-    {
-        return until([&] { return has(text); });
-    }
-
-    AssertionResult lacks(std::string_view text)
-    {
-        return until([&] { return !has(text); });
-    }
-
-    AssertionResult has_color(std::string_view text, std::uint8_t attribute)
-    {
-        return until([&] { return screen().shows(text) && screen().attribute(place_of(text)) == attribute; });
-    }
+    bool has(std::string_view text) const override { return squeezed(screen().text()).find(text) != std::string::npos; }
 
     AssertionResult typing(std::string_view keys, std::string_view result)
     {
@@ -58,9 +35,6 @@ protected:
         terminal->click(place_of(text), button);
         return shows(result);
     }
-
-    Workbench bench;
-    std::optional<TerminalSession> terminal;
 };
 
 TEST_F(ProfilerScreen, MenusMarkRunAndSave)
@@ -96,11 +70,11 @@ TEST_F(ProfilerScreen, ClicksPickSourceAreas)
 {
     ASSERT_TRUE(typing("func factorial\rwin FILE\rmove 0,1,80,18\r", "return result"));
     ASSERT_TRUE(clicking("int factorial", "Fe> int factorial"));
-    EXPECT_TRUE(has_color("Fe>", kEnabledMark));
+    EXPECT_TRUE(shows_in("Fe>", kEnabledMark));
     ASSERT_TRUE(clicking("calls++", ">> calls++"));
     ASSERT_TRUE(clicking("calls++", "Le> calls++"));
     ASSERT_TRUE(clicking("calls++", "Ld> calls++"));
-    EXPECT_TRUE(has_color("Ld>", kDisabled));
+    EXPECT_TRUE(shows_in("Ld>", kDisabled));
     ASSERT_TRUE(clicking("calls++", "0036 calls++", MouseButton::Right));
 
     // A range may be picked from its end.
@@ -133,17 +107,17 @@ TEST_F(ProfilerScreen, ClicksPickInstructions)
 TEST_F(ProfilerScreen, WindowScrollsAndChangesItsColumn)
 {
     ASSERT_TRUE(typing("mclf main\rsa exit\rpf main\r", "CL <demo>#56 1 152 152 8 8"));
-    EXPECT_TRUE(has_color("CL <demo>#56", kCurrentRow));
+    EXPECT_TRUE(shows_in("CL <demo>#56", kCurrentRow));
     terminal->type(kDown);
-    EXPECT_TRUE(has_color("CL <demo>#57", kCurrentRow));
-    EXPECT_TRUE(has_color("CL <demo>#56", kRow));
+    EXPECT_TRUE(shows_in("CL <demo>#57", kCurrentRow));
+    EXPECT_TRUE(shows_in("CL <demo>#56", kRow));
     terminal->type(kEnd);
-    ASSERT_TRUE(has_color("CL <demo>#75", kCurrentRow));
+    ASSERT_TRUE(shows_in("CL <demo>#75", kCurrentRow));
     EXPECT_TRUE(lacks("#56") && shows("Area Name"));
     ASSERT_TRUE(typing("vac view.txt\r", "saved to"));
     EXPECT_THAT(bench.read("view.txt"), testing::HasSubstr("#56"));
     terminal->type(kHome);
-    ASSERT_TRUE(has_color("CL <demo>#56", kCurrentRow));
+    ASSERT_TRUE(shows_in("CL <demo>#56", kCurrentRow));
 
     ASSERT_TRUE(clicking("Area Name", "CL <demo>#61 9 19% ═"));
     ASSERT_TRUE(clicking("Area Name", "CL <demo>#57 1365 36% ═"));

@@ -1,9 +1,8 @@
 // QUODB on a terminal, as its user sees it.
 #include "tests/support/dsp/sample_program.h"
-#include "tests/support/terminal_session.h"
+#include "tests/support/screen_fixture.h"
 
 #include <csignal>
-#include <memory>
 
 #include <gmock/gmock.h>
 
@@ -16,46 +15,19 @@ using testing::StartsWith;
 
 constexpr std::uint8_t kPlain = 0x07, kChanged = 0x0F, kBreakpoint = 0x0F, kAtPc = 0x17, kUnreadable = 0x04;
 
-class DebuggerScreen : public testing::Test {
+class DebuggerScreen : public ScreenFixture {
 protected:
-    Workbench bench;
-    std::unique_ptr<TerminalSession> terminal;
-
     DebuggerScreen() { write_sample_program(bench); }
 
     AssertionResult start(const CommandLine& command, std::string_view text, int rows = 25)
     {
-        terminal.reset();
-        terminal = std::make_unique<TerminalSession>(bench, command, rows);
+        terminal.emplace(bench, command, rows);
         return until([&] { return screen().shows(text) && screen().shows(">>> "); });
-    }
-
-    const TerminalModel& screen() const { return terminal->screen(); }
-    CellPosition place_of(std::string_view text) const { return screen().find(text).value(); }
-
-    AssertionResult until(const std::function<bool()>& condition)
-    {
-        return AssertionResult(terminal->wait_until(condition)) << "the screen is:\n" << screen().text();
-    }
-
-    AssertionResult shows(std::string_view text)
-    {
-        return until([&] { return screen().shows(text); });
     }
 
     AssertionResult shows_at(std::string_view text, CellPosition cell)
     {
         return until([&] { return screen().find(text) == cell; });
-    }
-
-    AssertionResult shows_in(std::string_view text, std::uint8_t attribute)
-    {
-        return until([&] { return screen().shows(text) && screen().attribute(place_of(text)) == attribute; });
-    }
-
-    AssertionResult lacks(std::string_view text)
-    {
-        return until([&] { return !screen().shows(text); });
     }
 
     void type(std::string_view keys) { terminal->type(keys); }
