@@ -1,3 +1,4 @@
+// HEXCONV: gathers the records of a HEX-32 file into BSF sections.
 #include "boards/console/keyboard_helpers.h"
 #include "boards/tool/messages.h"
 #include "hardware/address.h"

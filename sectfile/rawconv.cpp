@@ -1,3 +1,4 @@
+// RAWCONV: makes a BSF section of a binary file.
 #include "boards/tool/messages.h"
 #include "hardware/address.h"
 #include "platform/screen.h"

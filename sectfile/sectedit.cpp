@@ -1,3 +1,4 @@
+// SECTEDIT: lists a BSF file's sections, and deletes one.
 #include "boards/console/keyboard_helpers.h"
 #include "platform/screen.h"
 #include "platform/text.h"

@@ -1,3 +1,4 @@
+// KPAN3, the KALDRAN-3x's control centre: its options and the order of their actions.
 #include "boards/centres/centres.h"
 #include "boards/centres/common_options.h"
 #include "boards/centres/control_actions.h"

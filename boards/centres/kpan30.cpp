@@ -1,3 +1,4 @@
+// KPAN30 and KPAN30A, the KALDRAN-30's control centres: their options and the order of their actions.
 #include "boards/centres/centres.h"
 #include "boards/centres/common_options.h"
 #include "boards/centres/control_actions.h"

@@ -1,3 +1,4 @@
+// KPAN32, the KALDRAN-32's control centre: its options and the order of their actions.
 #include "boards/access/k32.h"
 #include "boards/centres/centres.h"
 #include "boards/centres/common_options.h"

@@ -1,3 +1,4 @@
+// The desktop's display in a window of the host.
 #include "platform/desktop/display.h"
 
 #include <algorithm>

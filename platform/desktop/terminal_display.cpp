@@ -1,3 +1,4 @@
+// The desktop's display on a terminal, a character cell for each glyph.
 #include "platform/desktop/display.h"
 #include "platform/full_screen.h"
 #include "platform/keyboard.h"

@@ -1,3 +1,4 @@
+// Reads bitmap font files with FreeType.
 #include "platform/code_page.h"
 #include "platform/window/bitmap_font.h"
 

@@ -1,3 +1,4 @@
+// The host's window, through SDL.
 #include "platform/clock.h"
 #include "platform/key_decoder.h"
 #include "platform/program.h"

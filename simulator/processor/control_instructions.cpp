@@ -1,3 +1,4 @@
+// The instructions that steer the program, and the cycles that instructions take.
 #include "simulator/processor/addressing.h"
 #include "simulator/processor/instructions.h"
 

@@ -1,3 +1,4 @@
+// The directives that lay down data.
 #include "debugger/program/expr/float/dsp_float.h"
 #include "platform/text.h"
 #include "tools/assembler/statements.h"

@@ -1,3 +1,4 @@
+// The directives that describe the C source for the debugger.
 #include "debugger/views/assembler/expression.h"
 #include "tools/assembler/statements.h"
 

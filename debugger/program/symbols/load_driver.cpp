@@ -16,7 +16,6 @@
 #include "platform/files.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 constexpr std::string_view kObjectExtension = ".out";

@@ -10,7 +10,6 @@
 #include "platform/search.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 // The first that passes the test in one list of every module.

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 namespace kaldran::debugger {
-
 namespace {
 
 struct ModuleList {

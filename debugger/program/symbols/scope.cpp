@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace kaldran::debugger {
-
 namespace {
 
 struct ScopeState {

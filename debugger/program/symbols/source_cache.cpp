@@ -10,7 +10,6 @@
 #include <array>
 
 namespace kaldran::debugger {
-
 namespace {
 
 constexpr std::size_t kSlotCount = 5;

@@ -11,7 +11,6 @@
 #include <utility>
 
 namespace kaldran::debugger {
-
 namespace {
 
 // A symbol together with its auxiliary entry.

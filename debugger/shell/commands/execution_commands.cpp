@@ -19,7 +19,6 @@
 #include <utility>
 
 namespace kaldran::debugger {
-
 namespace {
 
 // A counted run cannot be interrupted, so it is made in portions.

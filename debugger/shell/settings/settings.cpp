@@ -1,3 +1,4 @@
+// Holds the debugger's options and the record of its build.
 #include "debugger/shell/settings/build.h"
 #include "debugger/shell/settings/options.h"
 

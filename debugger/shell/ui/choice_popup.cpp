@@ -1,3 +1,4 @@
+// The popup in which the user picks one line of a list.
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_drag.h"

@@ -1,3 +1,4 @@
+// The log file of the COMMAND window, and DLOG.
 #include "debugger/shell/language/command.h"
 #include "debugger/shell/ui/command_window.h"
 #include "platform/files.h"

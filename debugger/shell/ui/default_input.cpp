@@ -1,3 +1,4 @@
+// What keys and the mouse do in a window that has no use of its own for them.
 #include "debugger/program/symbols/scope.h"
 #include "debugger/shell/language/history.h"
 #include "debugger/shell/language/interpreter.h"

@@ -1,3 +1,4 @@
+// How a dialog's controls look, and where the cursor stands in them.
 #include "debugger/shell/ui/dialog_controls.h"
 #include "debugger/shell/ui/painter.h"
 

@@ -1,3 +1,4 @@
+// Keys, the mouse and the focus in a dialog.
 #include "debugger/shell/ui/dialog_controls.h"
 #include "debugger/shell/ui/field_editor.h"
 #include "debugger/shell/ui/painter.h"

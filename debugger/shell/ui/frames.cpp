@@ -1,3 +1,4 @@
+// The frames of windows and boxes, with their scroll arrows.
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
 

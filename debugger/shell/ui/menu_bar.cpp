@@ -1,3 +1,4 @@
+// The menu bar: drawing it, and opening its entries by key or mouse.
 #include "debugger/shell/ui/argument_dialog.h"
 #include "debugger/shell/ui/menus.h"
 #include "debugger/shell/ui/painter.h"

@@ -1,3 +1,4 @@
+// An open pull-down menu, until an item is chosen or it is left.
 #include "debugger/shell/ui/argument_dialog.h"
 #include "debugger/shell/ui/menu_boxes.h"
 #include "debugger/shell/ui/painter.h"

@@ -1,3 +1,4 @@
+// Which window shows in each cell of the screen.
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
 #include "platform/search.h"

@@ -1,3 +1,4 @@
+// The messages for the entries of the target's error stack.
 #include "debugger/shell/settings/options.h"
 #include "debugger/shell_calls/shell_calls.h"
 #include "debugger/target/control/host_target.h"

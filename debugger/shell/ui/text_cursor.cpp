@@ -1,3 +1,4 @@
+// A text window's current field, and the scrolling that keeps it in view.
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_manager.h"

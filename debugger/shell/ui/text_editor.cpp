@@ -1,3 +1,4 @@
+// Editing one line of text by key.
 #include "debugger/shell/ui/field_editor.h"
 #include "debugger/shell/ui/painter.h"
 #include "platform/text.h"

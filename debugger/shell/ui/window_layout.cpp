@@ -1,3 +1,4 @@
+// Keeping the windows on the desktop when they are zoomed or the screen changes its size.
 #include "debugger/shell/ui/command_window.h"
 #include "debugger/shell/ui/menus.h"
 #include "debugger/shell/ui/painter.h"

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 namespace kaldran::debugger {
-
 namespace {
 
 std::vector<BreakpointEntry> breakpoints;

@@ -13,7 +13,6 @@
 #include <utility>
 
 namespace kaldran::debugger {
-
 namespace {
 
 // Word offsets in the program's buffer.

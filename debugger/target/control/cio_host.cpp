@@ -8,7 +8,6 @@
 #include <limits>
 
 namespace kaldran::debugger {
-
 namespace {
 
 constexpr std::int32_t kFailed = -1;

@@ -7,7 +7,6 @@
 #include "platform/search.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 constexpr std::size_t kMaxBranchTargets = 256;

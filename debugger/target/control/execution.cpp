@@ -8,7 +8,6 @@
 #include "hardware/decode_table.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 // RPTS and the instruction that it repeats.

@@ -8,7 +8,6 @@
 #include <bit>
 
 namespace kaldran::debugger {
-
 namespace {
 
 // PUSH AR3 and LDI SP,AR3.

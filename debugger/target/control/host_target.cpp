@@ -8,7 +8,6 @@
 #include <charconv>
 
 namespace kaldran::debugger {
-
 namespace {
 
 constexpr int kConnectFailed = -1;

@@ -8,7 +8,6 @@
 #include <vector>
 
 namespace kaldran::debugger {
-
 namespace {
 
 std::size_t words_for(const ValuePlace& place)

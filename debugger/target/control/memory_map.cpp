@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace kaldran::debugger {
-
 namespace {
 
 // A request gives its length in bits.

@@ -7,7 +7,6 @@
 #include "platform/text.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 // A register without a type holds an address, and prints like a pointer.

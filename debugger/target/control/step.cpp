@@ -10,7 +10,6 @@
 #include "debugger/target/control/registers.h"
 
 namespace kaldran::debugger {
-
 namespace {
 
 // A mouse press ends a step whatever SAFEHALT says.
