@@ -19,12 +19,10 @@
 namespace kaldran::debugger {
 namespace {
 
-constexpr ArgKind kText = ARG_STRING;
-constexpr ArgKind kInteger = ARG_EXPR | ARG_INTEGER;
-constexpr ArgKind kDataAddress = kInteger | ARG_ADDRESS;
-constexpr ArgKind kCodeAddress = ARG_EXPR | ARG_FUNCTION | ARG_ADDRESS;
-constexpr ArgKind kOptionalText = kText | ARG_OPTIONAL;
-constexpr ArgKind kOptionalInteger = kInteger | ARG_OPTIONAL;
+constexpr ArgKind kTextArg = ARG_STRING;
+constexpr ArgKind kDataAddressArg = kIntegerArg | ARG_ADDRESS;
+constexpr ArgKind kCodeAddressArg = ARG_EXPR | ARG_FUNCTION | ARG_ADDRESS;
+constexpr ArgKind kOptionalTextArg = kTextArg | ARG_OPTIONAL;
 
 constexpr ViewSet kSourceViews = DISPLAY_C | DISPLAY_MIXED;
 constexpr ViewSet kAssemblyViews = DISPLAY_ASM | DISPLAY_MIXED;
@@ -37,20 +35,20 @@ struct ArgRow {
 
 using ArgRows = std::array<ArgRow, 5>;
 
-constexpr ArgRow kFormat{"Format", kOptionalText, fmt_check_letter};
-constexpr ArgRow kWindowName{"Window name", kOptionalText};
-constexpr ArgRow kCount{"Count", kOptionalInteger};
-constexpr ArgRow kLength{"Length", kInteger};
-constexpr ArgRow kFileName{"File name", kText};
-constexpr ArgRow kOptionalFileName{"File name", kOptionalText};
+constexpr ArgRow kFormat{"Format", kOptionalTextArg, fmt_check_letter};
+constexpr ArgRow kWindowName{"Window name", kOptionalTextArg};
+constexpr ArgRow kCount{"Count", kOptionalIntegerArg};
+constexpr ArgRow kLength{"Length", kIntegerArg};
+constexpr ArgRow kFileName{"File name", kTextArg};
+constexpr ArgRow kOptionalFileName{"File name", kOptionalTextArg};
 constexpr ArgRow kShownExpression{"Expression", ARG_EXPR | ARG_DESCRIBABLE};
 constexpr ArgRow kParsedExpression{"Expression", ARG_EXPR | ARG_PARSE_ONLY};
 
-constexpr ArgRows kColorArgs{{{"Name", kText, cmd_check_color_target},
-                              {"Foreground", kText, cmd_check_color},
-                              {"Background", kOptionalText, cmd_check_color},
-                              {"Attribute", kOptionalText, cmd_check_color},
-                              {"Attribute", kOptionalText, cmd_check_color}}};
+constexpr ArgRows kColorArgs{{{"Name", kTextArg, cmd_check_color_target},
+                              {"Foreground", kTextArg, cmd_check_color},
+                              {"Background", kOptionalTextArg, cmd_check_color},
+                              {"Attribute", kOptionalTextArg, cmd_check_color},
+                              {"Attribute", kOptionalTextArg, cmd_check_color}}};
 
 enum class Lists { Debug, Both };
 using enum Lists;
@@ -68,16 +66,16 @@ constexpr std::string_view kPatchKeyword = "PATCH";
 
 // clang-format off
 constexpr CommandRow kCommandRows[] = {
-    {"ADDR",       Debug, "Display code at addr",   cmd_addr, {{{"Address", kCodeAddress}}}, kSourceViews | kAssemblyViews},
-    {"DASM",       Both,  "Disassemble at addr",    cmd_dasm, {{{"Address", kCodeAddress}}}, kAssemblyViews},
-    {"FUNC",       Both,  "Display function",       cmd_func, {{{"Function", kCodeAddress}}}, kSourceViews},
+    {"ADDR",       Debug, "Display code at addr",   cmd_addr, {{{"Address", kCodeAddressArg}}}, kSourceViews | kAssemblyViews},
+    {"DASM",       Both,  "Disassemble at addr",    cmd_dasm, {{{"Address", kCodeAddressArg}}}, kAssemblyViews},
+    {"FUNC",       Both,  "Display function",       cmd_func, {{{"Function", kCodeAddressArg}}}, kSourceViews},
     {"MEM",        Debug, "Display memory",         cmd_mem,
                           {{{"Address", ARG_EXPR | ARG_ADDRESS}, kFormat, kWindowName}}, kAssemblyViews},
     {"FILL",       Both,  "Fill memory",            cmd_fill,
-                          {{{"Address", kDataAddress}, kLength, {"Data", kOptionalInteger}}}},
+                          {{{"Address", kDataAddressArg}, kLength, {"Data", kOptionalIntegerArg}}}},
     {"CALLS",      Debug, "Call Traceback",         cmd_calls, {}, kSourceViews},
     {"MS",         Both,  "Save Memory to COFF File", cmd_ms,
-                          {{{"Address", kDataAddress}, kLength, {"Filename", kText}}}},
+                          {{{"Address", kDataAddressArg}, kLength, {"Filename", kTextArg}}}},
     {"FILE",       Both,  "Display File",           cmd_file, {kFileName}, kSourceViews},
     {"DISP",       Debug, "Display C variable",     cmd_disp, {kShownExpression, kFormat}},
     {"?",          Both,  "Display expression",     cmd_query, {kShownExpression, kFormat}},
@@ -94,20 +92,20 @@ constexpr CommandRow kCommandRows[] = {
     {"MIX",        Debug, "Mixed mode",             cmd_mix},
     {"MINIMAL",    Debug, "Minimal display mode",   cmd_minimal},
     {"BR",         Debug, "Breakpoint reset",       cmd_br},
-    {"BA",         Debug, "Breakpoint add",         cmd_ba, {{{"Address", kCodeAddress}, {"Type", kOptionalInteger}}}},
-    {"BD",         Debug, "Breakpoint clear",       cmd_bd, {{{"Address", kCodeAddress}}}},
+    {"BA",         Debug, "Breakpoint add",         cmd_ba, {{{"Address", kCodeAddressArg}, {"Type", kOptionalIntegerArg}}}},
+    {"BD",         Debug, "Breakpoint clear",       cmd_bd, {{{"Address", kCodeAddressArg}}}},
     {"BL",         Debug, "Breakpoint display",     cmd_bl},
     {"MR",         Both,  "Memory map reset",       cmd_mr},
     {"MA",         Both,  "Memory map add",         cmd_ma,
-                          {{{"Address", kInteger}, kLength, {"Type", kText, map_check_attr_arg}}}},
-    {"MD",         Both,  "Memory map clear",       cmd_md, {{{"Address", kInteger}}}},
+                          {{{"Address", kIntegerArg}, kLength, {"Type", kTextArg, map_check_attr_arg}}}},
+    {"MD",         Both,  "Memory map clear",       cmd_md, {{{"Address", kIntegerArg}}}},
     {"ML",         Both,  "Memory map display",     cmd_ml},
-    {"MAP",        Both,  "Enable mapping",         cmd_map, {{{"Status", kText}}}},
+    {"MAP",        Both,  "Enable mapping",         cmd_map, {{{"Status", kTextArg}}}},
     {"WR",         Debug, "Watch clear",            cmd_wr, {kWindowName}},
     {"WA",         Debug, "Watch add",              cmd_wa,
-                          {{{"Expression", ARG_EXPR}, {"Label", kOptionalText}, kFormat, kWindowName}}},
-    {"WD",         Debug, "Watch delete",           cmd_wd, {{{"Index", kInteger}, kWindowName}}},
-    {"GO",         Debug, "Run to address",         cmd_go, {{{"Address", kCodeAddress | ARG_OPTIONAL}}}},
+                          {{{"Expression", ARG_EXPR}, {"Label", kOptionalTextArg}, kFormat, kWindowName}}},
+    {"WD",         Debug, "Watch delete",           cmd_wd, {{{"Index", kIntegerArg}, kWindowName}}},
+    {"GO",         Debug, "Run to address",         cmd_go, {{{"Address", kCodeAddressArg | ARG_OPTIONAL}}}},
     {"RUN",        Debug, "Run target",             cmd_run, {kCount}},
     {"RUNF",       Debug, "Run user mode",          cmd_runf},
     {"RUNB",       Debug, "Run benchmark",          cmd_runb},
@@ -117,47 +115,47 @@ constexpr CommandRow kCommandRows[] = {
     {"NEXT",       Debug, "Step over",              cmd_step, {kCount}},
     {"HALT",       Debug, "Halt target",            cmd_halt},
     {"RETURN",     Debug, "Return",                 cmd_return},
-    {"TAKE",       Both,  "Execute script",         cmd_take, {{kFileName, {"Echo flag", kOptionalInteger}}}},
-    {"TAKE_ABORT", Both,  "Take Abort Mode",        cmd_take_abort, {{{"Mode [on|off]", kText}}}},
-    {"USE",        Both,  "Use directory",          cmd_use, {{{"Dir name", kOptionalText}}}},
+    {"TAKE",       Both,  "Execute script",         cmd_take, {{kFileName, {"Echo flag", kOptionalIntegerArg}}}},
+    {"TAKE_ABORT", Both,  "Take Abort Mode",        cmd_take_abort, {{{"Mode [on|off]", kTextArg}}}},
+    {"USE",        Both,  "Use directory",          cmd_use, {{{"Dir name", kOptionalTextArg}}}},
     {"WHATIS",     Debug, "Display expr type",      cmd_whatis, {kParsedExpression}},
     {"SIZE",       Both,  "Resize window",          cmd_size,
-                          {{{"Width", kOptionalInteger}, {"Length", kOptionalInteger}}}},
+                          {{{"Width", kOptionalIntegerArg}, {"Length", kOptionalIntegerArg}}}},
     {"MOVE",       Both,  "Position window",        cmd_move,
-                          {{{"X pos", kOptionalInteger}, {"Y pos", kOptionalInteger},
-                            {"X size", kOptionalInteger}, {"Y size", kOptionalInteger}}}},
-    {"WIN",        Both,  "Select window",          cmd_win, {{{"Window name", kText}}}},
+                          {{{"X pos", kOptionalIntegerArg}, {"Y pos", kOptionalIntegerArg},
+                            {"X size", kOptionalIntegerArg}, {"Y size", kOptionalIntegerArg}}}},
+    {"WIN",        Both,  "Select window",          cmd_win, {{{"Window name", kTextArg}}}},
     {"QUIT",       Both,  "Quit debugger",          cmd_quit},
     {"COLOR",      Both,  "Set color",              cmd_color, kColorArgs},
     {"SCOLOR",     Both,  "Set color",              cmd_color, kColorArgs},
     {"BORDER",     Both,  "Set border styles",      cmd_border,
-                          {{{"Foreground", kOptionalInteger}, {"Background", kOptionalInteger},
-                            {"Resize box", kOptionalInteger}}}},
+                          {{{"Foreground", kOptionalIntegerArg}, {"Background", kOptionalIntegerArg},
+                            {"Resize box", kOptionalIntegerArg}}}},
     {"SSAVE",      Both,  "Save screen config",     cmd_ssave, {kOptionalFileName}},
     {"SCONFIG",    Both,  "Load screen config",     cmd_sconfig, {kOptionalFileName}},
-    {"DIR",        Both,  "List directory",         cmd_dir, {{{"Path name", kOptionalText}}}},
-    {"CHDIR",      Both,  "Change directory",       cmd_chdir, {{{"Path name", kOptionalText}}}},
+    {"DIR",        Both,  "List directory",         cmd_dir, {{{"Path name", kOptionalTextArg}}}},
+    {"CHDIR",      Both,  "Change directory",       cmd_chdir, {{{"Path name", kOptionalTextArg}}}},
     {"CLS",        Both,  "Clear cmd window",       cmd_cls},
-    {"PROMPT",     Both,  "Set user prompt",        cmd_prompt, {{{"Prompt", kText}}}},
-    {"VERSION",    Both,  "Version",                cmd_version, {{{"Argument", kOptionalText}}}},
-    {"DEBUG",      Debug, "Set debugging level",    cmd_debug, {{{"Flag [on|off]", kText}}}},
-    {"SAFEHALT",   Debug, "Disable mouse while running", cmd_safehalt, {{{"Flag [on|off]", kText}}}},
+    {"PROMPT",     Both,  "Set user prompt",        cmd_prompt, {{{"Prompt", kTextArg}}}},
+    {"VERSION",    Both,  "Version",                cmd_version, {{{"Argument", kOptionalTextArg}}}},
+    {"DEBUG",      Debug, "Set debugging level",    cmd_debug, {{{"Flag [on|off]", kTextArg}}}},
+    {"SAFEHALT",   Debug, "Disable mouse while running", cmd_safehalt, {{{"Flag [on|off]", kTextArg}}}},
     {"EXPR",       Debug, "Print expression",       cmd_expr, {kParsedExpression}},
     {"FLIST",      Debug, "Dump files list",        cmd_flist},
     {"ZOOM",       Both,  "Zoom/Unzoom a Window",   cmd_zoom},
     {"SYSTEM",     Both,  "Create a System Shell",  cmd_system,
-                          {{{"Command string", kOptionalText}, {"Immediate return", kOptionalInteger}}}},
+                          {{{"Command string", kOptionalTextArg}, {"Immediate return", kOptionalIntegerArg}}}},
     {"PAUSE",      Both,  "Pause for input",        cmd_pause},
-    {"DLOG",       Both,  "",                       cmd_dlog, {{{"Filename", kText}, {"Mode", kOptionalText}}}},
+    {"DLOG",       Both,  "",                       cmd_dlog, {{{"Filename", kTextArg}, {"Mode", kOptionalTextArg}}}},
     {kPatchKeyword, Debug, "Patch memory",          [](CommandDef& command) { dbg_build().patch(command); },
-                          {{{"Address", kInteger}, {"String", ARG_REST_OF_LINE}}}},
+                          {{{"Address", kIntegerArg}, {"String", ARG_REST_OF_LINE}}}},
     {"ALIAS",      Both,  "Add/View Aliases",       cmd_alias,
-                          {{{"Alias Name", kOptionalText}, {"Command", kOptionalText}}}},
-    {"UNALIAS",    Both,  "Delete Alias",           cmd_unalias, {{{"Alias Name", kOptionalText}}}},
-    {"SOUND",      Debug, "Sound on error",         cmd_sound, {{{"Status", kText}}}},
+                          {{{"Alias Name", kOptionalTextArg}, {"Command", kOptionalTextArg}}}},
+    {"UNALIAS",    Both,  "Delete Alias",           cmd_unalias, {{{"Alias Name", kOptionalTextArg}}}},
+    {"SOUND",      Debug, "Sound on error",         cmd_sound, {{{"Status", kTextArg}}}},
     {"SETF",       Debug, "Set display format",     cmd_setf,
-                          {{{"Data type", kOptionalText, fmt_check_data_type}, kFormat}}},
-    {"MOD",        Debug, "Set default module",     cmd_mod, {{{"Coff file", kOptionalText}}}},
+                          {{{"Data type", kOptionalTextArg, fmt_check_data_type}, kFormat}}},
+    {"MOD",        Debug, "Set default module",     cmd_mod, {{{"Coff file", kOptionalTextArg}}}},
 };
 // clang-format on
 

@@ -7,6 +7,9 @@
 
 namespace kaldran::debugger {
 
+constexpr ArgKind kIntegerArg = ARG_EXPR | ARG_INTEGER;
+constexpr ArgKind kOptionalIntegerArg = kIntegerArg | ARG_OPTIONAL;
+
 // The commands of debug mode that this build has.
 CommandList cmd_debug_list();
 

@@ -1,6 +1,7 @@
 #include "debugger/shell/commands/profiler/profiler_commands.h"
 
 #include "debugger/program/symbols/lookup.h"
+#include "debugger/shell/commands/command_table.h"
 #include "debugger/shell/commands/profiler/operation_word.h"
 #include "debugger/views/profiler/area_operations.h"
 #include "debugger/views/profiler/profile_run.h"
@@ -11,9 +12,6 @@
 
 namespace kaldran::debugger {
 namespace {
-
-constexpr ArgKind kInteger = ARG_EXPR | ARG_INTEGER;
-constexpr ArgKind kOptionalInteger = kInteger | ARG_OPTIONAL;
 
 enum OperationArgument { kWord, kFileName, kValue, kLastValue };
 
@@ -143,10 +141,10 @@ CommandDef make_command(std::string_view keyword, std::string_view help, Command
 
 std::span<CommandDef> prof_commands()
 {
-    constexpr ArgRow kNumber = {"", kOptionalInteger};
-    constexpr ArgRow kAddress = {"Address", kInteger};
-    constexpr ArgRow kStart = {"Start Address", kInteger};
-    constexpr ArgRow kRate = {"Update Rate", kOptionalInteger};
+    constexpr ArgRow kNumber = {"", kOptionalIntegerArg};
+    constexpr ArgRow kAddress = {"Address", kIntegerArg};
+    constexpr ArgRow kStart = {"Start Address", kIntegerArg};
+    constexpr ArgRow kRate = {"Update Rate", kOptionalIntegerArg};
     static CommandDef commands[] = {
         make_command(kOperationKeyword, "", cmd_pcmd_handler,
                      {{"", ARG_STRING}, {"", ARG_STRING | ARG_OPTIONAL}, kNumber, kNumber, kNumber}),
@@ -156,7 +154,7 @@ std::span<CommandDef> prof_commands()
         make_command("SL", "", cmd_sl),
         make_command("PF", "Perform Full Profile Analysis", cmd_pf, {kStart, kRate}),
         make_command("PQ", "Perform Quick Profile Analysis", cmd_pq, {kStart, kRate}),
-        make_command("PR", "Resume Profile Analysis", cmd_pr, {{"Clear Data", kOptionalInteger}, kRate}),
+        make_command("PR", "Resume Profile Analysis", cmd_pr, {{"Clear Data", kOptionalIntegerArg}, kRate}),
     };
     return commands;
 }

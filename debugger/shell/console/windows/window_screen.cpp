@@ -18,26 +18,26 @@ Rgb mix(unsigned bits, unsigned level)
     return make_rgb(bits & kRedBit ? level : 0, bits & kGreenBit ? level : 0, bits & kBlueBit ? level : 0);
 }
 
-Rgb text_colour(Attribute attribute)
+Rgb text_color(Attribute attribute)
 {
     if ((attribute & kBrightBit) == 0)
         return mix(attribute, kDimLevel);
     return (attribute & kForegroundBits) == 0 ? mix(kForegroundBits, kDimLevel) : mix(attribute, kBrightLevel);
 }
 
-void use_colours(WindowScreen& screen, Attribute attribute)
+void use_colors(WindowScreen& screen, Attribute attribute)
 {
     if (std::exchange(screen.context_attribute, attribute) == attribute)
         return;
     SetBkColor(screen.context, mix(attribute >> kBackgroundShift, kDimLevel));
-    SetTextColor(screen.context, text_colour(attribute));
+    SetTextColor(screen.context, text_color(attribute));
 }
 
 void draw_cell(WindowScreen& screen, int row, int column)
 {
     const Cell cell = screen.cells[row * screen.size.columns + column];
     const char character = cell_character(cell);
-    use_colours(screen, cell_attribute(cell));
+    use_colors(screen, cell_attribute(cell));
     ExtTextOut(screen.context, column * screen.cell.width, row * screen.cell.height, {&character, 1});
 }
 
