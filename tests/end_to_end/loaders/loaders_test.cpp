@@ -67,7 +67,10 @@ TEST(SramTest, RunsUntilEscape)
     const Workbench bench;
     TerminalSession terminal(bench, {"ksramtest"});
     ASSERT_TRUE(terminal.wait_for("start SB address [000000H..ffffffH]: 0"));
-    terminal.type("\r\177\177\177\177\1774000\r");
+    // Until the program has read a key, the terminal itself would act on Backspace.
+    terminal.type(keys::kEnter);
+    ASSERT_TRUE(terminal.wait_for("end SB address"));
+    terminal.type("\177\177\177\177\1774000\r");
     ASSERT_TRUE(terminal.wait_until([&] { return terminal.output().find("SB mode: W16") != std::string::npos; }));
     terminal.type(keys::kEscape);
     EXPECT_EQ(terminal.wait_for_exit(), 0);

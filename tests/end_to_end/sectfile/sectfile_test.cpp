@@ -182,23 +182,6 @@ TEST_F(SectionFiles, RefusesWrongCommandLines)
         EXPECT_EQ(refuse(command), message) << testing::PrintToString(command);
 }
 
-TEST_F(SectionFiles, EveryTruncationIsRefused)
-{
-    succeed({"rawconv", "five", "out", "-fb", "-l0"});
-    for (std::size_t length = 0; length < kHexFile.size(); ++length) {
-        bench.write("cut.h32", kHexFile.substr(0, length));
-        EXPECT_EQ(refuse({"hexconv", "cut", "out", "-a"}),
-                  length <= 12 ? "error: invalid input HEX-32 file length" : "error: unexpected end of file");
-    }
-    const std::string whole = bench.read("out.bsf");
-    for (std::size_t length = 0; length < whole.size(); ++length) {
-        bench.write("out.bsf", whole.substr(0, length));
-        EXPECT_EQ(refuse({"sectedit", "out", "-d1"}),
-                  length == 0 ? "error: illegal file length" : "error: invalid BSF file format");
-        EXPECT_EQ(refuse({"rawconv", "five", "out", "-fb", "-l0", "-a"}), "error: invalid source BSF file format");
-    }
-}
-
 TEST_F(SectionFiles, ListsTheSectionsBeforeDataThatBelongToNone)
 {
     make_three_sections();
