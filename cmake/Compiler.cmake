@@ -39,3 +39,11 @@ endif()
 # search the archives as one group.
 string(REPLACE "<LINK_LIBRARIES>" "-Wl,--start-group <LINK_LIBRARIES> -Wl,--end-group"
        CMAKE_CXX_LINK_EXECUTABLE "${CMAKE_CXX_LINK_EXECUTABLE}")
+
+# Most programs are done in a few milliseconds, a quarter of which would go to binding the shared C++ library.
+include(CheckLinkerFlag)
+set(static_runtime -static-libstdc++ -static-libgcc -Wl,--gc-sections)
+check_linker_flag(CXX "${static_runtime}" KALDRAN_HAS_STATIC_RUNTIME)
+if(KALDRAN_HAS_STATIC_RUNTIME AND NOT KALDRAN_SANITIZE)
+    set(KALDRAN_PROGRAM_LINK_OPTIONS ${static_runtime})
+endif()

@@ -3,24 +3,35 @@
 #include "platform/format.h"
 #include "tests/benchmarks/timed_command.h"
 
+#include <numeric>
+
 namespace kaldran::test {
 namespace {
 
-// Records of four words that continue each other.
+std::string hex_record(unsigned type, unsigned address, const Bytes& data)
+{
+    std::string text = pc_format(":%02X%04X%02X", data.size(), address, type);
+    std::size_t sum = data.size() + (address >> 8) + address + type;
+    for (const std::uint8_t byte : data) {
+        text += pc_format("%02X", byte);
+        sum += byte;
+    }
+    return text + pc_format("%02X\r\n", (0 - sum) & 0xFF);
+}
+
+// Its addresses count bytes, as objcopy expects. For HEXCONV that is the harder case: a section for every record.
 std::string hex_file(std::size_t length)
 {
+    constexpr unsigned kRecordBytes = 32;
     std::string text;
-    for (unsigned address = 0; text.size() < length; address += 4) {
-        unsigned sum = 16 + (address >> 8) + address;
-        text += pc_format(":10%04X00", address);
-        for (unsigned index = 0; index < 16; ++index) {
-            const unsigned byte = (address + index * 37) & 0xFF;
-            text += pc_format("%02X", byte);
-            sum += byte;
-        }
-        text += pc_format("%02X\r\n", (0 - sum) & 0xFF);
+    for (unsigned address = 0; text.size() < length; address += kRecordBytes) {
+        if (address % 0x10000 == 0)
+            text += hex_record(4, 0, {0, static_cast<std::uint8_t>(address >> 16)});
+        Bytes data(kRecordBytes);
+        std::iota(data.begin(), data.end(), static_cast<std::uint8_t>(address / kRecordBytes));
+        text += hex_record(0, address & 0xFFFF, data);
     }
-    return text + ":00000001FF\r\n";
+    return text + hex_record(1, 0, {});
 }
 
 void hex_500_kb(benchmark::State& state, const CommandLine& command)
