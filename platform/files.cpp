@@ -64,6 +64,13 @@ std::string descriptor_path(int descriptor)
 }
 
 // A file without a name leaves nothing behind when the program is killed, but not every file system has them.
+// DOS has one read-only mark, which binds everybody; here it is a file that nobody may write, and it binds the
+// superuser too.
+bool is_write_protected(const HostStatus& status)
+{
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 int open_nameless_file(const std::string& target)
 {
     const int descriptor = open((host_folder_of(target) + ".").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
@@ -155,6 +162,10 @@ std::optional<FileRewrite> FileRewrite::begin(std::string_view name)
     if (old && !S_ISREG(old->st_mode)) {
         std::optional<File> device = open_host_file(*path, "wb");
         return device ? std::optional(FileRewrite(std::move(*device), "", "")) : std::nullopt;
+    }
+    if (old && is_write_protected(*old)) {
+        errno = EACCES;
+        return std::nullopt;
     }
     if (old ? access(path->c_str(), W_OK) != 0 : errno != ENOENT)
         return std::nullopt;

@@ -71,6 +71,16 @@ TEST(FileRewrite, ShowsNothingUntilItIsCommitted)
     EXPECT_EQ(folder.read("old"), "before");
 }
 
+// As under DOS, the read-only mark holds for every user, the superuser too.
+TEST(FileRewrite, LeavesAWriteProtectedFileAlone)
+{
+    const ScratchFolder folder;
+    fs::permissions(folder.write("locked", "before"), fs::perms::owner_read);
+    EXPECT_FALSE(FileRewrite::begin(folder.path("locked")));
+    EXPECT_FALSE(replace_file(folder.path("locked"), bytes_of("after")));
+    EXPECT_EQ(folder.read("locked"), "before");
+}
+
 TEST(FileRewrite, KeepsPermissionsAndLinks)
 {
     const ScratchFolder folder;

@@ -100,6 +100,21 @@ TEST_F(SectionFiles, ListingHasItsColumnsOnATerminal)
     EXPECT_TRUE(session.screen().shows("  2          W16            21h (10h:1)                  3h (2h)"));
 }
 
+TEST_F(SectionFiles, AWriteProtectedFileIsListedButNeverChanged)
+{
+    make_three_sections();
+    std::filesystem::permissions(bench.path("out.bsf"), std::filesystem::perms::owner_read);
+    EXPECT_THAT(succeed({"sectedit", "out"}), HasSubstr("  3          W32"));
+    EXPECT_EQ(refuse({"sectedit", "out", "-d2"}), "error: file operation error");
+    EXPECT_EQ(refuse({"rawconv", "five", "out", "-fb", "-l0", "-a"}), "error: cannot open BSF file");
+    EXPECT_EQ(refuse({"hexconv", "words", "out"}), "error: cannot open BSF file");
+
+    succeed({"rawconv", "five", "one", "-fb", "-l0"});
+    std::filesystem::permissions(bench.path("one.bsf"), std::filesystem::perms::owner_read);
+    EXPECT_NE(bench.run({"sectedit", "one", "-d1"}).status, 0);
+    EXPECT_TRUE(bench.has("one.bsf"));
+}
+
 TEST_F(SectionFiles, FindsFilesInAnyCaseAndByAbsolutePath)
 {
     bench.write("Sub.Dir/DATA.BIN", "x");
