@@ -123,6 +123,31 @@ bool File::write(ByteView bytes)
     return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), stream()) == bytes.size();
 }
 
+std::uint64_t File::copy_from(File& from, std::uint64_t count)
+{
+    constexpr std::uint64_t kLargestStep = 1 << 30;
+    const off_t from_start = ftello(from.stream());
+    const off_t to_start = flush() ? ftello(stream()) : -1;
+    if (from_start < 0 || to_start < 0)
+        return 0;
+
+    off_t from_offset = from_start;
+    off_t to_offset = to_start;
+    std::uint64_t copied = 0;
+    while (copied < count) {
+        const ssize_t step = copy_file_range(fileno(from.stream()), &from_offset, fileno(stream()), &to_offset,
+                                             std::min(count - copied, kLargestStep), 0);
+        if (step <= 0)
+            break;
+        copied += static_cast<std::uint64_t>(step);
+    }
+    // The streams still stand where they were; should they not follow, the caller copies everything itself.
+    if (from.seek({static_cast<std::uint64_t>(from_offset)}) && seek({static_cast<std::uint64_t>(to_offset)}))
+        return copied;
+    std::ignore = from.seek({static_cast<std::uint64_t>(from_start)}) && seek({static_cast<std::uint64_t>(to_start)});
+    return 0;
+}
+
 bool File::flush()
 {
     return std::fflush(stream()) == 0;

@@ -50,6 +50,11 @@ public:
 
     [[nodiscard]] bool write(ByteView bytes);
     [[nodiscard]] bool write(std::string_view text) { return write(bytes_of(text)); }
+
+    // Has the system copy up to `count` bytes from `from`'s position to this file's, without passing them through the
+    // program, and moves both positions on by the bytes it copied. Where it cannot copy between these two files, or
+    // meets any failure, that is fewer or none: the caller copies the rest itself, and so learns why.
+    std::uint64_t copy_from(File& from, std::uint64_t count);
     [[nodiscard]] bool flush();
 
     // False when anything written since the file was opened has been lost. The file is closed either way.

@@ -56,6 +56,7 @@ std::string option_value(std::string_view option, std::string_view keyword, std:
 
 void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error)
 {
+    count -= to.copy_from(from, count);
     Bytes buffer(std::min(count, kCopyChunk));
     while (count > 0) {
         const std::span<std::uint8_t> chunk = std::span(buffer).first(std::min(count, kCopyChunk));

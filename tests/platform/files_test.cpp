@@ -71,6 +71,23 @@ TEST(FileRewrite, ShowsNothingUntilItIsCommitted)
     EXPECT_EQ(folder.read("old"), "before");
 }
 
+// Both streams hold bytes of their own around the copy: read ahead on one side, not yet written on the other.
+TEST(Files, CopyFromMovesOnLikeReadingAndWriting)
+{
+    const ScratchFolder folder;
+    folder.write("from", "0123456789");
+    std::optional<File> from = File::open(folder.path("from"));
+    std::optional<File> to = File::open(folder.path("to"), "w+b");
+    std::array<std::uint8_t, 2> two{};
+    ASSERT_TRUE(from->read(two) && to->write("ab"));
+
+    EXPECT_EQ(to->copy_from(*from, 5), 5U);
+    ASSERT_TRUE(from->read(two));
+    EXPECT_EQ(text_of(two), "78");
+    ASSERT_TRUE(to->write("z") && to->close());
+    EXPECT_EQ(folder.read("to"), "ab23456z");
+}
+
 // As under DOS, the read-only mark holds for every user, the superuser too.
 TEST(FileRewrite, LeavesAWriteProtectedFileAlone)
 {
