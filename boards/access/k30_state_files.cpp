@@ -2,6 +2,7 @@
 
 #include "boards/access/k30_config.h"
 #include "platform/file_names.h"
+#include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/program.h"
@@ -25,9 +26,12 @@ BoardStatus write_state_byte(std::string_view name, std::uint8_t byte)
     return replace_file(name, {&byte, 1}) ? BRD_OK : CC_E_FILE_WRITE;
 }
 
+// The mark is looked at as well, for the superuser may open any file for writing.
 bool is_writable(std::string_view name)
 {
-    return File::open(name, "r+b").has_value();
+    constexpr std::int16_t kWritableMode = 0x80;
+    const std::optional<DosFileStatus> status = file_status(name);
+    return status && (status->mode & kWritableMode) != 0 && File::open(name, "r+b").has_value();
 }
 
 // A file that stays does no harm: the board is asked before "$IC$" is believed, and "$CR$" is only read on request.

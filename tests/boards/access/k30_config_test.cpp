@@ -4,6 +4,8 @@
 #include "tests/support/machine/board_rig.h"
 #include "tests/support/scratch_folder.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace kaldran::test {
@@ -102,6 +104,9 @@ TEST_F(K30Config, ABadFileGivesNoConfiguration)
         EXPECT_EQ(k30_load_config(board, file), status);
         EXPECT_EQ(board.cnf_id, kNoConfig);
     }
+    folder.write("$IC$350.K30", Bytes{4});
+    std::filesystem::permissions(folder.path("$IC$350.K30"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(k30_load_config(board, file), CC_E_IC_FILE_MISSING) << "a write-protected file never follows a download";
 }
 
 TEST_F(K30Config, OnlyABoardThatSaysItIsUnconfiguredCostsTheFile)
@@ -113,6 +118,11 @@ TEST_F(K30Config, OnlyABoardThatSaysItIsUnconfiguredCostsTheFile)
     rig.bus.on_access = nullptr;
     EXPECT_EQ(k30_load_config(board, file), BRD_E_NO_CONFIG);
     EXPECT_FALSE(folder.has("$IC$350.K30"));
+
+    folder.write("$IC$350.K30", Bytes{2});
+    std::filesystem::permissions(folder.path("$IC$350.K30"), std::filesystem::perms::owner_read);
+    EXPECT_EQ(k30_load_config(board, file), BRD_E_NO_CONFIG);
+    EXPECT_TRUE(folder.has("$IC$350.K30")) << "a write-protected file stays";
 }
 
 } // namespace
