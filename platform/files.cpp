@@ -63,7 +63,6 @@ std::string descriptor_path(int descriptor)
     return pc_format("/proc/self/fd/%ld", descriptor);
 }
 
-// A file without a name leaves nothing behind when the program is killed, but not every file system has them.
 // DOS has one read-only mark, which binds everybody; here it is a file that nobody may write, and it binds the
 // superuser too.
 bool is_write_protected(const HostStatus& status)
@@ -71,6 +70,7 @@ bool is_write_protected(const HostStatus& status)
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+// A file without a name leaves nothing behind when the program is killed, but not every file system has them.
 int open_nameless_file(const std::string& target)
 {
     const int descriptor = open((host_folder_of(target) + ".").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, kNewFileMode);
