@@ -102,6 +102,8 @@ TEST(Assembler, SaysWhereAndWhatIsWrong)
         {".byte 1", "x:1: .byte is not a directive"},
         {".bss\n.word 1", "x:2: this section holds no data"},
         {".space -1", "x:1: the section does not fit into memory"},
+        {".text 0FFFFFFh\nNOP\nNOP", "x:3: .text does not fit into memory"},
+        {".bss 0FFFFF0h\n.space 17", "x:2: .bss does not fit into memory"},
         {"NOP\n.org 0", "x:2: .org cannot go backwards"},
         {".word 1,2\n.data 1\n.word 3", "x:3: sections .text and .data overlap"},
         {".cinit 5", "x:1: a .cinit record without data would end the table"},

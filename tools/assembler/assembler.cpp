@@ -94,6 +94,15 @@ void check_overlaps(const Pass& pass, Cursor& cursor)
                 cursor.fail(pc_format("sections %s and %s overlap", one.header.name, other.header.name));
 }
 
+// The DSP's addresses have 24 bits, so a section that ran past the last word would go on at word 0.
+void check_address_space(const Pass& pass, Cursor& cursor)
+{
+    for (const Section& section : pass.sections)
+        if (section.takes_memory() &&
+            std::uint64_t{section.header.load_address.value} + section.header.size > kAddressMask + 1)
+            cursor.fail(section.header.name + " does not fit into memory");
+}
+
 // Returns the errors.
 std::vector<std::string> run_pass(Pass& pass, std::span<const SourceLine> lines)
 {
@@ -114,6 +123,7 @@ std::vector<std::string> run_pass(Pass& pass, std::span<const SourceLine> lines)
     finish_cinit(pass, end);
     finish_debug_info(pass, end);
     place_sections(pass);
+    check_address_space(pass, end);
     check_overlaps(pass, end);
     if (!end.error.empty())
         errors.push_back(lines.back().place + ": " + end.error);
