@@ -15,9 +15,8 @@ constexpr int kBadDescription = 1;
 // The rest of a longer line is read as the next one, except in a LOADER statement.
 constexpr std::size_t kLongestLine = 127;
 
-// A word that ends a line keeps its newline.
-
-// Takes the next token off `text`, and the one delimiter after it. It is empty when there is none.
+// Takes the next token off `text`, and the one delimiter after it. It is empty when there is none. Unless the newline
+// is a delimiter, a word that ends a line keeps it.
 std::string_view take_token(std::string_view& text, std::string_view delimiters)
 {
     text.remove_prefix(std::min(text.find_first_not_of(delimiters), text.size()));
