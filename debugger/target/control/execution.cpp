@@ -13,12 +13,6 @@ namespace {
 // RPTS and the instruction that it repeats.
 constexpr std::uint32_t kRepeatLength = 2;
 
-std::optional<TargetStatus> start(TargetCode code, std::uint32_t count = 0)
-{
-    cio_serve_pending();
-    return tgt_request(tgt_target(), code, {.count = count}) ? exec_poll() : std::nullopt;
-}
-
 bool is_running(std::optional<TargetStatus> status)
 {
     return status && (*status & TGT_ST_RUNNING) != 0;
@@ -29,6 +23,46 @@ std::optional<TargetStatus> wait_until_stopped(std::optional<TargetStatus> statu
     while (is_running(status))
         status = exec_poll();
     return status;
+}
+
+// The target steps off a breakpoint on which it has stopped. One that has been planted under the PC since would trap
+// before its instruction has run, and the run or step would not move. The C I/O breakpoints are left to trap: the
+// stop serves the request, or ends the program.
+std::optional<WordAddress> planted_under_pc()
+{
+    if (bp_table().empty() || tgt_host().running)
+        return std::nullopt;
+    const std::optional<WordAddress> pc = tgt_read_pc();
+    const std::optional<std::size_t> index = pc ? bp_find(*pc) : std::nullopt;
+    if (!index || bp_table()[*index].type == BP_TYPE_CIO || tgt_target().state.breakpoint_stop == *pc)
+        return std::nullopt;
+    return pc;
+}
+
+// Its instruction is stepped with the breakpoint lifted.
+std::optional<TargetStatus> step_from_under(WordAddress pc)
+{
+    const auto breakpoint = [pc](TargetCode code) {
+        return tgt_request(tgt_target(), code, {.address = pc, .attribute = TGT_BP_SOFTWARE});
+    };
+    if (!breakpoint(TGT_CLEAR_BP))
+        return std::nullopt;
+    const bool stepped = tgt_request(tgt_target(), TGT_STEP, {.count = 1});
+    const std::optional<TargetStatus> status = stepped ? wait_until_stopped(exec_poll()) : std::nullopt;
+    return breakpoint(TGT_SET_BP) ? status : std::nullopt;
+}
+
+std::optional<TargetStatus> start(TargetCode code, std::uint32_t count = 0)
+{
+    cio_serve_pending();
+    if (const std::optional<WordAddress> pc = planted_under_pc()) {
+        const std::optional<TargetStatus> status = step_from_under(*pc);
+        if (!status || count == 1)
+            return status;
+        if (count != kUntilHalted)
+            --count;
+    }
+    return tgt_request(tgt_target(), code, {.count = count}) ? exec_poll() : std::nullopt;
 }
 
 // The repeats are no steps of their own, so the pair is run to a breakpoint behind it.

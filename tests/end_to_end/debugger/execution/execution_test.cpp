@@ -171,6 +171,22 @@ TEST_F(Execution, ABreakpointEndsRepeatedStepsButDoesNotLetAReturnEscape)
     });
 }
 
+TEST_F(Execution, ABreakpointPlantedWhereThePcStandsLetsItsInstructionRun)
+{
+    expect_stops({
+        {"eval PC = endless", "endless"},
+        {"eval R7 = 0", "endless", "R7", 0},
+        {"ba endless", "endless"},
+        {"step", "spin", "R7", 1},
+        {"eval PC = endless", "endless", "R7", 1},
+        {"run", "endless", "R7", 2},
+        {"bd endless", "endless", "R7", 2},
+        {"go endless", "endless", "R7", 3},
+        {"ba endless", "endless", "R7", 3},
+        {"run 2", "endless", "R7", 4},
+    });
+}
+
 TEST_F(Execution, CountsAndConditions)
 {
     expect_stops({
