@@ -30,7 +30,7 @@ std::optional<TargetStatus> wait_until_stopped(std::optional<TargetStatus> statu
 // stop serves the request, or ends the program.
 std::optional<WordAddress> planted_under_pc()
 {
-    if (bp_table().empty() || tgt_host().running)
+    if (bp_table().empty() || tgt_target().state.running)
         return std::nullopt;
     const std::optional<WordAddress> pc = tgt_read_pc();
     const std::optional<std::size_t> index = pc ? bp_find(*pc) : std::nullopt;

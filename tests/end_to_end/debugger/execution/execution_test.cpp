@@ -288,8 +288,9 @@ TEST_F(Execution, ARealTimeRunGoesOnWhileCommandsAreTaken)
 TEST_F(Execution, AStepEndsARealTimeRunThatHasMetABreakpoint)
 {
     debugger.push_back("-r");
-    EXPECT_THAT(session({"asm", "ba start", "run", "step", "bd start", "? pc"}),
-                ElementsAre("", "", "", "", "", address("second")));
+    const std::string second = address("second");
+    EXPECT_THAT(session({"asm", "ba " + second, "run", "step", "bd " + second, "? pc"}),
+                ElementsAre("", "", "", "", "", pc_format("0x%08lx", program["second"] + 1)));
 }
 
 TEST_F(Execution, AMousePressHaltsUnlessSafeHaltIsOn)
