@@ -122,6 +122,26 @@ std::optional<std::string> ctype_walk_next_line(DefinitionWalk& walk)
     return closing;
 }
 
+std::size_t array_levels(CTypeWord type)
+{
+    std::size_t levels = 0;
+    for (; type.is_derived(); type = type.target())
+        levels += type.is_array() ? 1 : 0;
+    return levels;
+}
+
+// An element, or what a pointer points to, is its symbol with the type of the expression, and the dimensions that
+// the element has left.
+VariableSym as_typed(const VariableSym& symbol, CTypeWord type)
+{
+    VariableSym typed = symbol;
+    typed.type = type;
+    const std::size_t levels = array_levels(type);
+    if (levels < typed.dimensions.size())
+        typed.dimensions.erase(typed.dimensions.begin(), typed.dimensions.end() - static_cast<std::ptrdiff_t>(levels));
+    return typed;
+}
+
 VariableSym as_variable(const FunctionSym& function)
 {
     return {.name = function.name,
@@ -154,7 +174,7 @@ void ctype_print_definition(const ExprNode& node)
     DefinitionWalk walk;
     std::optional<std::string> line;
     if (node.symbol)
-        line = first_line_of(walk, *node.symbol, false);
+        line = first_line_of(walk, as_typed(*node.symbol, node.type), false);
     else if (node.tag)
         line = ctype_walk_push(walk, *node.tag, "};");
     else if (node.function)

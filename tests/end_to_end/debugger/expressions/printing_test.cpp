@@ -71,6 +71,12 @@ TEST(Printing, Declarations)
     expect_replies(
         {
             {"whatis grid", "int grid[3][4];"},
+            {"whatis grid[1]", "int grid[4];"},
+            {"whatis grid[1][2]", "int grid;"},
+            {"whatis *row", "int row[4];"},
+            {"whatis *pointers[1]", "int pointers;"},
+            {"whatis box.corners[1]", "struct point corners;"},
+            {"whatis *box.next", "struct shape next;"},
             {"whatis pointers", "int *pointers[2];"},
             {"whatis row", "int (*row)[4];"},
             {"whatis handler", "int (*handler)();"},
