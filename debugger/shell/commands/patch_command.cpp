@@ -20,8 +20,9 @@ void cmd_patch(CommandDef& command)
 {
     const WordAddress address = command.args[0].address();
     const std::optional<std::uint32_t> word = pasm_patch(command.args[1].text, address, sym_address_of, print_error);
-    if (word)
-        static_cast<void>(tgt_write_word(address, *word));
+    // The address is not checked beforehand, so a word that the target refuses must not pass for a patch.
+    if (word && !tgt_write_word(address, *word))
+        print_error("\rInvalid address");
     view_dasm_refresh();
 }
 

@@ -37,6 +37,9 @@ TEST(Quodbw, ShowsWhereAPatchIsWrongAndWritesNothing)
     const std::vector<std::string> replies = bench.replies({"patch add,ldi 1,r0,r1", "? *0x101,x"});
     EXPECT_EQ(replies[0], "ldi 1,r0,r1\n         ^\nError : WARNING - TRAILING OPERAND(S)");
     EXPECT_EQ(replies[1], "0x02600002");
+
+    const std::vector<std::string> outside = bench.replies({"ma 0x100,4,ram", "map on", "patch 0x104,nop", "map off"});
+    EXPECT_EQ(outside[2], "Invalid address") << "a word that the target refuses is no patch";
 }
 
 TEST(QuodbwTerminal, TakesKeysMenusAndClicks)
