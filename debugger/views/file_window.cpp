@@ -91,13 +91,16 @@ void view_file_click(TextWindow& window, FieldPosition position, const InputEven
     const int line = window.field(position).number;
     if (view.file == nullptr || line == 0)
         return;
+    // The lookup answers a line without code with the code of a line before it, which is not the line clicked.
+    const std::optional<LineSpan> first = whole_stretch(line, 1);
+    if (!first || first->line != line)
+        return;
     const ProfilerRowHooks* profiler = view_profiler_hooks();
-    if (profiler == nullptr) {
+    if (profiler == nullptr)
         toggle_breakpoints(line);
-    } else if (const std::optional<LineSpan> first = whole_stretch(line, 1)) {
-        if (event.is(EV_RIGHT_UP) ? profiler->file_unmark(*first) : profiler->file_mark(*first, whole_stretch(line, 2)))
-            dbg_raise_updates(WIN_F_BREAKPOINTS);
-    }
+    else if (event.is(EV_RIGHT_UP) ? profiler->file_unmark(*first)
+                                   : profiler->file_mark(*first, whole_stretch(line, 2)))
+        dbg_raise_updates(WIN_F_BREAKPOINTS);
 }
 
 TextField& view_file_new_row(TextWindow& window, int row, std::string label, ScreenElement color)

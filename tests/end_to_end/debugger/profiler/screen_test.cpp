@@ -71,7 +71,10 @@ TEST_F(ProfilerScreen, ClicksPickSourceAreas)
     ASSERT_TRUE(typing("func factorial\rwin FILE\rmove 0,1,80,18\r", "return result"));
     ASSERT_TRUE(clicking("int factorial", "Fe> int factorial"));
     EXPECT_TRUE(shows_in("Fe>", kEnabledMark));
+    // A line without code picks nothing, and leaves the function above it alone.
+    terminal->click(place_of("int result"));
     ASSERT_TRUE(clicking("calls++", ">> calls++"));
+    EXPECT_TRUE(has("Fe> int factorial"));
     ASSERT_TRUE(clicking("calls++", "Le> calls++"));
     ASSERT_TRUE(clicking("calls++", "Ld> calls++"));
     EXPECT_TRUE(shows_in("Ld>", kDisabled));
