@@ -120,7 +120,7 @@ bool user_wants_to_continue()
         }
         if (answer == 's') {
             ResetTerm();
-            std::ignore = run_command(interactive_shell());
+            std::ignore = run_command(shell_word(interactive_shell()));
             print_error("\n");
         }
     }

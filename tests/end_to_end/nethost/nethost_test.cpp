@@ -4,6 +4,7 @@
 #include "tests/support/terminal_session.h"
 
 #include <csignal>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -79,7 +80,10 @@ TEST_F(Nethost, HelloIsLoadedServedAndCanBeRunAgain)
 TEST_F(Nethost, ThePromptRunsAShellAndExits)
 {
     write_served_program(bench, kSilent);
-    bench.environment["COMSPEC"] = "echo in the shell";
+    // COMSPEC names the shell's file, which may have a blank in its path.
+    const std::string shell = bench.write("my shell/sh", "#!/bin/sh\necho in the shell\n");
+    std::filesystem::permissions(shell, std::filesystem::perms::owner_all);
+    bench.environment["COMSPEC"] = shell;
     TerminalSession session(bench, {"nethost", "-rls", "net"}, 50);
     ASSERT_TRUE(session.wait_for("serving"));
 
