@@ -16,10 +16,10 @@ struct History {
 
 std::optional<std::string> recalled_line()
 {
-    std::string copy;
-    copy.reserve(history.lines[history.recalled - 1].size());
     if (history.recalled == 0)
         return std::nullopt;
+    std::string copy;
+    copy.reserve(history.lines[history.recalled - 1].size());
     copy = history.lines[history.recalled - 1];
     return copy;
 }
