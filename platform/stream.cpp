@@ -59,6 +59,13 @@ std::FILE* Stream::host_stream() const
     return standard_ == StandardStream::Output ? stdout : stderr;
 }
 
+void Stream::turn_to(Motion motion)
+{
+    if (motion_ != Motion::None && motion_ != motion)
+        std::ignore = fseeko(host_stream(), 0, SEEK_CUR);
+    motion_ = motion;
+}
+
 // The descriptor is never left closed, or the next file to be opened would receive the program's output.
 bool Stream::redirect_standard_output(const File& file)
 {
@@ -79,6 +86,7 @@ bool Stream::reopen(std::string_view name, std::string_view mode)
         return redirect_standard_output(*fresh->file_);
     file_ = std::move(fresh->file_);
     text_ = fresh->text_;
+    motion_ = Motion::None;
     return true;
 }
 
@@ -116,6 +124,7 @@ std::optional<std::uint8_t> Stream::get_untranslated()
 {
     if (is_keyboard())
         return get_typed();
+    turn_to(Motion::Reading);
     const int byte = std::getc(host_stream());
     return byte == EOF ? std::nullopt : std::optional(static_cast<std::uint8_t>(byte));
 }
@@ -137,8 +146,10 @@ bool Stream::unget(std::uint8_t byte)
 {
     if (is_standard_output())
         return fail(EBADF);
-    if (!is_keyboard())
+    if (!is_keyboard()) {
+        turn_to(Motion::Reading);
         return std::ungetc(byte, host_stream()) != EOF;
+    }
     keyboard_.pushed_back += static_cast<char>(byte);
     keyboard_.ended = false;
     return true;
@@ -158,8 +169,10 @@ std::optional<std::string> Stream::read_line(std::size_t limit)
 
 std::size_t Stream::read(std::span<std::uint8_t> bytes)
 {
-    if (file_ && !text_)
+    if (file_ && !text_) {
+        turn_to(Motion::Reading);
         return file_->read_some(bytes);
+    }
     std::size_t count = 0;
     for (std::optional<std::uint8_t> byte; count < bytes.size() && (byte = get());)
         bytes[count++] = *byte;
@@ -174,11 +187,13 @@ std::size_t Stream::write(ByteView bytes)
     }
     if (standard_ == StandardStream::Error)
         flush_output();
+    turn_to(Motion::Writing);
     return bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), host_stream());
 }
 
 bool Stream::flush()
 {
+    motion_ = Motion::None;
     return std::fflush(host_stream()) == 0;
 }
 
@@ -192,6 +207,7 @@ bool Stream::seek(std::int32_t offset, SeekOrigin origin)
 {
     if (is_keyboard())
         return fail(ESPIPE);
+    motion_ = Motion::None;
     return fseeko(host_stream(), offset, host_origin(origin)) == 0;
 }
 

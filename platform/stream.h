@@ -59,6 +59,10 @@ private:
         bool ended = false;
     };
 
+    // What the host stream last did. C's streams must not turn from writing to reading, or back, without a seek
+    // between, or their buffers come apart; the program that drives them may not know, so each turn seeks.
+    enum class Motion { None, Reading, Writing };
+
     Stream(File file, bool text) : file_(std::move(file)), text_(text) {}
 
     bool is_standard_output() const { return standard_ && standard_ != StandardStream::Input; }
@@ -67,11 +71,13 @@ private:
     std::optional<std::uint8_t> get_untranslated();
     std::optional<std::uint8_t> get_typed();
     bool redirect_standard_output(const File& file);
+    void turn_to(Motion motion);
 
     std::optional<File> file_;
     std::optional<StandardStream> standard_;
     KeyboardInput keyboard_;
     bool text_ = true;
+    Motion motion_ = Motion::None;
 };
 
 } // namespace kaldran

@@ -2,6 +2,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/stream.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -89,6 +90,25 @@ TEST(Files, CopyFromMovesOnLikeReadingAndWriting)
 }
 
 // As under DOS, the read-only mark holds for every user, the superuser too.
+// A program may read and write a stream in turn without seeking between, as the host's C library does not allow.
+TEST(Streams, ReadingAndWritingInTurnStayAtTheirPlace)
+{
+    const ScratchFolder folder;
+    const std::string name = folder.write("turns.txt", "0123456789");
+    {
+        std::optional<Stream> stream = Stream::open(name, "r+b");
+        ASSERT_TRUE(stream);
+        EXPECT_EQ(stream->get(), '0');
+        EXPECT_EQ(stream->write(bytes_of(std::string_view("ab"))), 2U);
+        EXPECT_TRUE(stream->unget('x'));
+        EXPECT_EQ(stream->get(), 'x');
+        EXPECT_EQ(stream->get(), '3');
+        EXPECT_EQ(stream->write(bytes_of(std::string_view("c"))), 1U);
+        EXPECT_TRUE(stream->close());
+    }
+    EXPECT_EQ(folder.read("turns.txt"), "0ab3c56789");
+}
+
 TEST(FileRewrite, LeavesAWriteProtectedFileAlone)
 {
     const ScratchFolder folder;
