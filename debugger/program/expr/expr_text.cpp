@@ -20,6 +20,12 @@ std::string_view cast_type_name(CTypeWord type)
     return kCastTypeNames[static_cast<std::size_t>(type.basic())];
 }
 
+// A cast to a tag names the tag, as the parser accepts it.
+std::string_view cast_text(const ExprNode& cast)
+{
+    return cast.tag ? std::string_view(cast.tag->name) : cast_type_name(cast.type);
+}
+
 std::string symbol_of(TokenCode op)
 {
     const std::string_view name = expr_token_name(op);
@@ -41,6 +47,16 @@ std::string operand_text(const ExprNode& operand, int level)
 {
     const std::string text = expr_to_text(operand);
     return expr_op_level(as_written(operand).op) < level ? "(" + text + ")" : text;
+}
+
+// An operator followed by an operand that begins with the same character would read back as another token:
+// i - -1 is not i--1, nor - -i --i.
+std::string after_symbol(const std::string& symbol, const ExprNode& operand, int level)
+{
+    const std::string text = operand_text(operand, level);
+    const bool fuses = !text.empty() && symbol.back() == text.front() &&
+                       std::string_view("+-&").find(text.front()) != std::string_view::npos;
+    return symbol + (fuses ? "(" + text + ")" : text);
 }
 
 // What stands before "[" or "->".
@@ -96,8 +112,8 @@ std::string binary_text(const ExprNode& node)
     const int level = expr_op_level(node.op);
     const bool groups_right = level == kAssignmentLevel || level == kConditionalLevel;
     const bool open_right = groups_right || regroups_freely(node.op, as_written(*node.right).op);
-    return operand_text(*node.left, node.op == QUEST ? level + 1 : level) + symbol_of(node.op) +
-           operand_text(*node.right, open_right ? level : level + 1);
+    return operand_text(*node.left, node.op == QUEST ? level + 1 : level) +
+           after_symbol(symbol_of(node.op), *node.right, open_right ? level : level + 1);
 }
 
 std::string member_text(const ExprNode& node)
@@ -155,8 +171,7 @@ std::string expr_to_text(const ExprNode& tree)
     case UMULT:
         return indirection_text(tree);
     case CAST:
-        return pc_format(tree.type.is_pointer() ? "(%s *)" : "(%s)", cast_type_name(tree.type)) +
-               operand_text(left, kUnaryLevel);
+        return pc_format(tree.type.is_pointer() ? "(%s *)" : "(%s)", cast_text(tree)) + operand_text(left, kUnaryLevel);
     case POSTINC:
     case POSTDEC:
         return (is_index(left) ? expr_to_text(left) : operand_text(left, kPostfixLevel)) + symbol_of(tree.op);
@@ -166,7 +181,7 @@ std::string expr_to_text(const ExprNode& tree)
     case CALL:
         return operand_text(left, kPostfixLevel) + "(" + (tree.right ? expr_to_text(*tree.right) : "") + ")";
     default:
-        return tree.right ? binary_text(tree) : symbol_of(tree.op) + operand_text(left, kUnaryLevel);
+        return tree.right ? binary_text(tree) : after_symbol(symbol_of(tree.op), left, kUnaryLevel);
     }
 }
 

@@ -82,6 +82,13 @@ TEST(Parsing, TreesPrintBackAsC)
         {"ip - ip", "ip-ip"},
         {"i = r0 = 1", "i=R0=1"},
         {"1.5", "    1.50000000"},
+        {"i - -1", "i-(-1)"},
+        {"-(-i)", "-(-i)"},
+        {"-(--i)", "-(--i)"},
+        {"i + ++i", "i+(++i)"},
+        {"i-- - 1", "i---1"},
+        {"((struct point *)ip)->y", "((point *)ip)->y"},
+        {"(enum color)i", "(color)i"},
     };
     std::vector<std::string> lines = load_variables();
     const std::size_t skipped = lines.size();
