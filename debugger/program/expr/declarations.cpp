@@ -173,7 +173,9 @@ void ctype_print_definition(const ExprNode& node)
 {
     DefinitionWalk walk;
     std::optional<std::string> line;
-    if (node.symbol)
+    if (node.symbol && node.op == TokenCode::ICON) // a label stands for its address
+        line = first_line_of(walk, *node.symbol, false);
+    else if (node.symbol)
         line = first_line_of(walk, as_typed(*node.symbol, node.type), false);
     else if (node.tag)
         line = ctype_walk_push(walk, *node.tag, "};");

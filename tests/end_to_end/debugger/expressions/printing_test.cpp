@@ -87,6 +87,7 @@ TEST(Printing, Declarations)
             {"whatis own", "register int own;"},
             {"whatis box.layer", "unsigned int layer : 3;"},
             {"whatis inner", "void inner();"},
+            {"whatis greeting", "void greeting;"},
             {"? Point", "typedef struct point Point;"},
             {"? Word", "typedef unsigned long Word;"},
             {"whatis color", "enum color {\n    RED = 0,\n    GREEN = 1,\n    BLUE = 5\n};"},

@@ -172,3 +172,4 @@ stack:  .space  40h
 
         .entry  start
         .global _deep
+        .global greeting
