@@ -83,6 +83,54 @@ TEST(Evaluation, IntegersAreTheHostCompilers)
 }
 #pragma GCC diagnostic pop
 
+// The host keeps the same variables, with the values that variables.asm gives them, and changes them in the same order.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Woverflow"
+TEST(Evaluation, CompoundAssignmentsAreTheHostCompilers)
+{
+    int i = 5;
+    unsigned u = 0xFFFFFFFF;
+    struct {
+        int depth : 3;
+        unsigned layer : 3;
+    } box{-1, 7};
+    std::vector<Exchange> exchanges;
+    const auto host = [&exchanges](const std::string& expression, auto value) {
+        exchanges.push_back(as_the_host_has_it(expression, value));
+    };
+    host("i -= 12", i -= 12);
+    host("i /= 2u", i /= 2u);
+    host("i", i);
+    host("i = -7", i = -7);
+    host("i >>= 1", i >>= 1);
+    host("i %= 3u", i %= 3u);
+    host("i = -9", i = -9);
+    host("i /= u", i /= u);
+    host("u >>= 4", u >>= 4);
+    host("u += i - 1", u += i - 1);
+    host("u *= -3", u *= -3);
+    host("u %= 1000", u %= 1000);
+    host("u -= 2000", u -= 2000);
+    host("u / -1", u / -1);
+    host("u < i", u < i);
+    host("i ^= u", i ^= u);
+    host("i |= 0x80000000", i |= 0x80000000);
+    host("i >> 28", i >> 28);
+    host("u--", u--);
+    host("--u", --u);
+    host("box.depth += 5", box.depth += 5);
+    host("box.depth * -1u", box.depth * -1u);
+    host("box.layer -= 9", box.layer -= 9);
+    host("box.layer << 30", box.layer << 30);
+    host("box.layer - 7 < 0", box.layer - 7 < 0);
+    host("box.depth = box.layer", box.depth = box.layer);
+    expect_replies(exchanges);
+}
+#pragma GCC diagnostic pop
+
 TEST(Evaluation, WhatCLeavesUndefinedIsHarmless)
 {
     expect_replies({
