@@ -210,8 +210,10 @@ bool fmt_is_float_code(FormatCode code)
 std::string fmt_value_text(const EvalValue& value, FormatCode code, std::size_t length)
 {
     // A char is a whole word here, so one that is no printable character shows all of its number.
-    if (code == kFormatCharacter && (value.value > 0xFF || !is_printable(static_cast<std::uint8_t>(value.value))))
-        code = widened(kFormatUnsigned, value.type, value.bits != 0 ? value.bits : kScalarBits);
+    if (code == kFormatCharacter && (value.value > 0xFF || !is_printable(static_cast<std::uint8_t>(value.value)))) {
+        const FormatCode number = value.type.is_signed() ? kFormatDecimal : kFormatUnsigned;
+        code = widened(number, value.type, value.bits != 0 ? value.bits : kScalarBits);
+    }
     const std::string_view format = kFormatRows[code].format;
     if (code == kFormatStructure || code == kFormatArray)
         return std::string(format);
