@@ -110,11 +110,27 @@ void convert_operand(ExprTree& operand, CTypeWord type)
         operand = expr_convert(std::move(operand), type);
 }
 
-// An int holds every value of a bit field that is narrower than a word, so C computes with it as with an int.
-void promote_bit_field(ExprTree& operand)
+// C computes with an int in place of a char, a short, an enumeration, and a bit field narrower than a word. Every
+// one of them is as wide as an int here, so the unsigned char and short become unsigned ints.
+void promote(ExprTree& operand)
 {
-    if (operand && operand->type.is_unsigned() && operand->bits < kScalarBits)
+    if (!operand || operand->type.is_derived())
+        return;
+    if (operand->type.is_unsigned() && operand->bits < kScalarBits)
         operand = expr_convert(std::move(operand), BasicType::Int);
+    switch (operand->type.basic()) {
+    case BasicType::Char:
+    case BasicType::Short:
+    case BasicType::Enum:
+        operand = expr_convert(std::move(operand), BasicType::Int);
+        break;
+    case BasicType::UnsignedChar:
+    case BasicType::UnsignedShort:
+        operand = expr_convert(std::move(operand), BasicType::UnsignedInt);
+        break;
+    default:
+        break;
+    }
 }
 
 bool computes_with_values(TokenCode op)
@@ -264,8 +280,8 @@ ExprTree expr_make_node(TokenCode op, ExprTree left, ExprTree right)
             right = expr_decay(std::move(right));
     }
     if (computes_with_values(op)) {
-        promote_bit_field(left);
-        promote_bit_field(right);
+        promote(left);
+        promote(right);
     }
 
     ExprTree node = expr_alloc_node({.op = op});

@@ -131,6 +131,25 @@ TEST(Evaluation, CompoundAssignmentsAreTheHostCompilers)
 }
 #pragma GCC diagnostic pop
 
+// A char is 32 bits wide on the DSP, so these are worked out by hand.
+TEST(Evaluation, NarrowTypesAndEnumerationsComputeAsInts)
+{
+    expect_replies({
+        {"? -(char)0675", "-445"},
+        {"? ~letter", "-66"},
+        {"? letter | 0", "65"},
+        {"? (char)16 << 1", "32"},
+        {"? (char)1 << 31", "-2147483648"},
+        {"? (char)-8 >> 1", "-4"},
+        {"? -(unsigned char)1", "4294967295"},
+        {"? (unsigned short)-8 >> 1", "2147483644"},
+        {"? hue & 1", "1"},
+        {"? -hue", "-5"},
+        {"? hue % 3", "2"},
+        {"? hue ^ hue", "0"},
+    });
+}
+
 TEST(Evaluation, WhatCLeavesUndefinedIsHarmless)
 {
     expect_replies({
