@@ -166,6 +166,14 @@ void cc_control_fields(Centre& centre, CentreBoard& board)
         bit_actions(centre, board, bit);
 }
 
+void cc_control_actions(Centre& centre, CentreBoard& board)
+{
+    cc30_show_control(centre, board);
+    cc30_show_reset(centre, board);
+    cc_set_reset(centre, board);
+    cc_control_fields(centre, board);
+}
+
 void cc_end_control_group(Centre& centre)
 {
     cc_end_group(centre, control_groups());

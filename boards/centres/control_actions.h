@@ -20,6 +20,9 @@ void cc_change_reset(Centre& centre, const HostInterface& host, std::string_view
 // -cc, -cg, -cl, -cie and -cim in all their forms.
 void cc_control_fields(Centre& centre, CentreBoard& board);
 
+// All of the above in their order, where -cr0 and -cr1 are the only ways of setting the reset.
+void cc_control_actions(Centre& centre, CentreBoard& board);
+
 void cc_end_control_group(Centre& centre);
 
 } // namespace kaldran::boards

@@ -1,5 +1,7 @@
 #include "boards/centres/flag_actions.h"
 
+#include <algorithm>
+
 namespace kaldran::boards {
 namespace {
 
@@ -160,8 +162,10 @@ void cc_add_flag_options(Rules& rules)
     };
 }
 
-FlagName cc_flag_name(std::uint8_t selector, std::string_view board_name)
+FlagName cc_flag_name(std::uint8_t selector, std::string_view board_name, std::span<const OwnFlag> own)
 {
+    if (const auto found = std::ranges::find(own, selector, &OwnFlag::selector); found != own.end())
+        return {std::string(found->name)};
     for (const NamedFlag& flag : kNamedFlags) {
         if ((selector & flag.decoded) == flag.selector)
             return {std::string(flag.name)};

@@ -38,13 +38,13 @@ constexpr SpecialFlag kSpecialFlags[] = {
     {FLAG_COMPAT, K3X_TYPE_33, "COMPATIBILITY FLAG RG"},
 };
 
+constexpr OwnFlag kKpan3Flags[] = {{FLAG_K31_STATUS, "K31 rev.1.x FLAG STATUS/CONTROL RG"}};
+
 FlagName cc3x_flag_name(K3xApiState& api, std::uint8_t selector)
 {
-    if (selector == FLAG_K31_STATUS)
-        return {"K31 rev.1.x FLAG STATUS/CONTROL RG"};
     const auto* special = std::ranges::find(kSpecialFlags, selector, &SpecialFlag::selector);
     if (special == std::end(kSpecialFlags))
-        return cc_flag_name(selector, kKpan3.board_name);
+        return cc_flag_name(selector, kKpan3.board_name, kKpan3Flags);
     if (special->type != k3x_board_type(api))
         return {pc_format("incompatible %s FLAG RG", cc_require(k3x_board_name(api))), false};
     return {std::string(special->name)};
@@ -90,16 +90,10 @@ void run_actions(Centre& centre, Bus& bus)
     Kpan3Board board(bus);
     cc_put_text(centre.pager, cc_require(tool_open_k3x(board.api, cc_io_base(centre))));
 
-    cc_show_smp(centre, board);
-    cc30_set_smp(centre, board);
-    cc_show_device_id(centre, board);
-    cc_end_group(centre, {Ask::Smp});
+    cc_window_actions(centre, board);
     cc3x_reset_host_interface(centre, board.api);
 
-    cc30_show_control(centre, board);
-    cc30_show_reset(centre, board);
-    cc_set_reset(centre, board);
-    cc_control_fields(centre, board);
+    cc_control_actions(centre, board);
     cc3x_show_dsp_status(centre, board.api);
     cc3x_compat_actions(centre, board.api);
     cc_end_control_group(centre);
@@ -107,9 +101,7 @@ void run_actions(Centre& centre, Bus& bus)
     cc_flag_actions(centre, board);
     cc3x_emulator_actions(centre, board.api);
     cc3x_mapper_actions(centre, board.api);
-    cc_sb_actions(centre, board);
-    if (cc_smp_off(centre, board))
-        centre.say("\n");
+    cc_sb_actions_to_end(centre, board);
 }
 
 } // namespace

@@ -10,13 +10,14 @@ std::string state_folder(const std::string& asked)
     return asked.empty() ? k30_default_state_folder() : asked;
 }
 
+constexpr OwnFlag kKpan30Flags[] = {
+    {FLAG_K31_STATUS, kK31StatusFlagName},
+    {FLAG_DPRAM_BASE, "ISA DPRAM base address FLAG RG"},
+};
+
 FlagName cc30_flag_name(std::uint8_t selector)
 {
-    if (selector == FLAG_K31_STATUS)
-        return {std::string(kK31StatusFlagName)};
-    if (selector == FLAG_DPRAM_BASE)
-        return {"ISA DPRAM base address FLAG RG"};
-    return cc_flag_name(selector, "KALDRAN-30");
+    return cc_flag_name(selector, "KALDRAN-30", kKpan30Flags);
 }
 
 } // namespace

@@ -19,13 +19,14 @@ constexpr CentreProfile kKpan32 = {
     .reset_states = {"ON  (DSP is in RESET state)", "OFF (DSP is in RUN state)"},
 };
 
+constexpr OwnFlag kKpan32Flags[] = {
+    {FLAG_K31_STATUS, kK31StatusFlagName},
+    {FLAG_ECC_BASE, kEccBaseFlagName},
+};
+
 FlagName cc32_flag_name(std::uint8_t selector)
 {
-    if (selector == FLAG_K31_STATUS)
-        return {std::string(kK31StatusFlagName)};
-    if (selector == FLAG_ECC_BASE)
-        return {std::string(kEccBaseFlagName)};
-    return cc_flag_name(selector, kKpan32.board_name);
+    return cc_flag_name(selector, kKpan32.board_name, kKpan32Flags);
 }
 
 struct Kpan32Board final : CentreBoard {
@@ -96,23 +97,15 @@ void run_actions(Centre& centre, Bus& bus)
     Kpan32Board board(bus, cc_io_base(centre));
     check_board(board.state);
 
-    cc_show_smp(centre, board);
-    cc30_set_smp(centre, board);
-    cc_show_device_id(centre, board);
-    cc_end_group(centre, {Ask::Smp});
+    cc_window_actions(centre, board);
 
-    cc30_show_control(centre, board);
-    cc30_show_reset(centre, board);
-    cc_set_reset(centre, board);
-    cc_control_fields(centre, board);
+    cc_control_actions(centre, board);
     cc_end_control_group(centre);
 
     cc_flag_actions(centre, board);
     ecc_actions(centre, board.state);
     mapper_actions(centre, board.state);
-    cc_sb_actions(centre, board);
-    if (cc_smp_off(centre, board))
-        centre.say("\n");
+    cc_sb_actions_to_end(centre, board);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "boards/centres/sb_actions.h"
 
+#include "boards/centres/flag_actions.h"
 #include "boards/centres/memory_access.h"
 
 namespace kaldran::boards {
@@ -97,6 +98,14 @@ void cc30_set_smp(Centre& centre, CentreBoard& board)
     }
 }
 
+void cc_window_actions(Centre& centre, CentreBoard& board)
+{
+    cc_show_smp(centre, board);
+    cc30_set_smp(centre, board);
+    cc_show_device_id(centre, board);
+    cc_end_group(centre, {Ask::Smp});
+}
+
 void cc_sb_actions(Centre& centre, CentreBoard& board)
 {
     if (centre.requests.any_given({Ask::SbWrite, Ask::SbDump}))
@@ -105,6 +114,13 @@ void cc_sb_actions(Centre& centre, CentreBoard& board)
         cc30_sb_write(centre, board, *window);
     if (const auto window = centre.requests.value(Ask::SbDump))
         cc30_sb_dump(centre, board, *window);
+}
+
+void cc_sb_actions_to_end(Centre& centre, CentreBoard& board)
+{
+    cc_sb_actions(centre, board);
+    if (cc_smp_off(centre, board))
+        centre.say("\n");
 }
 
 bool cc_smp_off(Centre& centre, CentreBoard& board)

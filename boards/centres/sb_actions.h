@@ -13,8 +13,14 @@ void cc_add_sb_options(Rules& rules, Requests& requests, const ValueSyntax& smp_
 void cc_show_smp(Centre& centre, CentreBoard& board);
 void cc30_set_smp(Centre& centre, CentreBoard& board);
 
+// -im, -imXXXXX and -frdi, on a board that has no other window. Only the window's lines call for the empty line.
+void cc_window_actions(Centre& centre, CentreBoard& board);
+
 // The write and then the dump, through a window that is switched on for them if need be. Each ends its own group.
 void cc_sb_actions(Centre& centre, CentreBoard& board);
+
+// The same, and then the window off with its empty line: the end of a run on a board that has no DPRAM.
+void cc_sb_actions_to_end(Centre& centre, CentreBoard& board);
 
 // For -im0, or after that window. True if it has switched the window off.
 bool cc_smp_off(Centre& centre, CentreBoard& board);

@@ -1,4 +1,5 @@
 #include "boards/centres/error_texts.h"
+#include "platform/format.h"
 #include "tests/boards/centres/centre_rig.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,38 @@ TEST(CentreUsage, PausesUntilEscape)
     const std::string first_page = kpan3.run("-?", "\033").text;
     EXPECT_THAT(first_page, HasSubstr("\n  -c   (-cd)     - display contents of CONTROL REGISTER\n"));
     EXPECT_THAT(first_page, EndsWith("set SB LOCK to 'ON'\n" + std::string(kPause)));
+}
+
+TEST(CentreFlags, NameTheRegistersOfEachProgramsBoards)
+{
+    struct Row {
+        CentreRig::Main main;
+        std::string_view board;
+        std::string_view selector;
+        std::string_view name;
+    };
+    const Row rows[] = {
+        {cc30_main, "30", "00", "K31 FLAG STATUS/CONTROL RG"},
+        {cc30_main, "30", "E1", "ISA DPRAM base address FLAG RG"},
+        {cc30_main, "30", "E2", "invalid KALDRAN-30 FLAG RG"},
+        {cc30a_main, "30a", "E1", "ISA DPRAM base address FLAG RG"},
+        {cc32_main, "32l", "00", "K31 FLAG STATUS/CONTROL RG"},
+        {cc32_main, "32l", "E2", "ECC I/O base address FLAG RG"},
+        {cc32_main, "32l", "E1", "invalid KALDRAN-32L FLAG RG"},
+        {cc3x_main, "31m", "00", "K31 rev.1.x FLAG STATUS/CONTROL RG"},
+        {cc3x_main, "31m", "E2", "ECC I/O base address FLAG RG"},
+        {cc3x_main, "31m", "E4", "incompatible KALDRAN-31M FLAG RG"},
+        {cc3x_main, "33", "E4", "COMPATIBILITY FLAG RG"},
+        {cc3x_main, "31", "E2", "incompatible KALDRAN-31 FLAG RG"},
+        {cc3x_main, "31", "E1", "invalid KALDRAN-3x FLAG RG"},
+        {cc3x_main, "31", "2F", "Clear DSP->Host request FLAG RG"},
+    };
+    for (const Row& row : rows) {
+        CentreRig rig(row.main, row.board);
+        EXPECT_EQ(rig.run(pc_format("-fsr%s", row.selector)).text,
+                  pc_format("FLAG SELECTOR rg is set to %sh (%s)\n\n", row.selector, row.name))
+            << row.board << " " << row.selector;
+    }
 }
 
 TEST(CentreErrors, CodesThatNoActionGivesStillHaveTheirLines)
