@@ -26,17 +26,20 @@ constexpr Window kWindows[] = {
 };
 
 // The file is written first, so that the old state is never lost.
-void hand_reset_to_emuctl(Centre& centre, Kpan30Board& board)
+void hand_reset_to_emuctl(Centre& centre, Kpan30Board& board, std::string_view verb)
 {
     board.prepare();
     cc_require(k30_save_control(board.cr_file, board.state.in8(PORT_CONTROL)));
-    cc_change_reset(centre, board.state, "set ", kControlResetByEmulator);
+    cc_change_reset(centre, board.state, verb, kControlResetByEmulator);
 }
 
+// A saved hand-over to the EMUCTL is restored as one, and so saves the state that it replaces.
 void restore_reset(Centre& centre, Kpan30Board& board)
 {
     board.prepare();
     const std::uint8_t saved = cc_require(k30_saved_control(board.cr_file)) & CTL_RESET;
+    if (saved == kControlResetByEmulator)
+        return hand_reset_to_emuctl(centre, board, "restored ");
     cc_change_reset(centre, board.state, "restored ", saved == CTL_RESET ? kControlReset : saved);
     k30_forget_control(board.cr_file);
 }
@@ -111,7 +114,7 @@ void cc30_set_reset(Centre& centre, Kpan30Board& board)
 {
     const auto asked = centre.requests.value(Ask::Reset);
     if (asked == kControlResetByEmulator)
-        hand_reset_to_emuctl(centre, board);
+        hand_reset_to_emuctl(centre, board, "set ");
     else if (asked == kRestoreReset)
         restore_reset(centre, board);
     else

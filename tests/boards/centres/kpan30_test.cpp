@@ -53,6 +53,12 @@ TEST_F(Kpan30, HandsTheResetToTheEmuctlAndTakesItBack)
     folder.write(kCrFile, Bytes{0x03});
     EXPECT_EQ(run30("-crs"), (CentreRun{0, "DSP RESET is restored to 'ON' (DSP is in the 'RESET' state)\n\n"}));
     EXPECT_EQ(host().control, 0x04);
+
+    folder.write(kCrFile, Bytes{0x02});
+    run30("-cr0");
+    EXPECT_EQ(run30("-crs").text, "DSP RESET is restored under EMUCTL control\n\n");
+    EXPECT_EQ(host().control, 0x06);
+    EXPECT_EQ(folder.read_bytes(kCrFile), Bytes{0x05}) << "the state that the hand-over replaces is kept";
 }
 
 TEST_F(Kpan30, KeepsTheResetWhenItsStateCannotBeSaved)
