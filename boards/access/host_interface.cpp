@@ -9,6 +9,12 @@ void control_set(const HostInterface& host, std::uint8_t field, std::uint8_t val
     host.out8(PORT_CONTROL, static_cast<std::uint8_t>((host.in8(PORT_CONTROL) & ~field) | (value & field)));
 }
 
+BoardStatus mapper_load(const HostInterface& host, BoardPorts mapper, std::uint16_t page, std::uint16_t decoded)
+{
+    host.out16(mapper, page);
+    return (host.in16(mapper) & decoded) == page ? BRD_OK : BRD_E_HARDWARE;
+}
+
 BoardStatus flag_select(const HostInterface& host, std::uint8_t selector)
 {
     host.out8(PORT_FLAG_SELECT, selector);

@@ -66,6 +66,10 @@ enum class HostSignal : std::uint8_t {
 // Gives one field of CONTROL the bits of `value` and keeps the others.
 void control_set(const HostInterface& host, std::uint8_t field, std::uint8_t value);
 
+// Puts a page into a page mapper, which must read back with the bits that it decodes.
+[[nodiscard]] BoardStatus mapper_load(const HostInterface& host, BoardPorts mapper, std::uint16_t page,
+                                      std::uint16_t decoded = 0xFFFF);
+
 // Selects a flag register and leaves it selected.
 [[nodiscard]] BoardStatus flag_select(const HostInterface& host, std::uint8_t selector);
 

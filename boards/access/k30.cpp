@@ -162,10 +162,9 @@ BoardResult<FarPointer> k30_load_sbpm(const K30BoardState& board, ByteAddress ad
     const BoardResult<SbLocation> place = k30_sb_locate(board, address, window);
     if (!ok(place))
         return place.status;
-    const BoardPorts mapper = window == 0 ? PORT_SBPM0 : PORT_SBPM1;
-    board.out16(mapper, place.value.page);
-    if (board.in16(mapper) != place.value.page)
-        return BRD_E_HARDWARE;
+    if (const BoardStatus loaded = mapper_load(board, window == 0 ? PORT_SBPM0 : PORT_SBPM1, place.value.page);
+        !ok(loaded))
+        return loaded;
     return place.value.pointer;
 }
 

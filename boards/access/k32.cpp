@@ -17,9 +17,8 @@ BoardResult<FarPointer> load_mapper(const K32BoardState& board, BoardResult<SbLo
 {
     if (!ok(place))
         return place.status;
-    board.out16(PORT_SBPM0, place.value.page);
-    if ((board.in16(PORT_SBPM0) & decoded) != place.value.page)
-        return BRD_E_HARDWARE;
+    if (const BoardStatus loaded = mapper_load(board, PORT_SBPM0, place.value.page, decoded); !ok(loaded))
+        return loaded;
     return place.value.pointer;
 }
 

@@ -145,8 +145,7 @@ void cc_load_mapper(Centre& centre, const HostInterface& host, const PageMapper&
     const std::string segment = place.pointer.segment != 0 ? pc_format("%.4Xh", place.pointer.segment) : "<SMP_SEGM>";
     centre.say("SB/W32-address %.6lXh  <==>  %s%s rg: %.4Xh   SMP%s byte-ptr: %s:%.4Xh\n", address, mapper.name,
                mapper.number, place.page, mapper.number, segment, place.pointer.offset);
-    host.out16(mapper.port, place.page);
-    cc_verify((host.in16(mapper.port) & mapper.decoded) == place.page);
+    cc_verify(ok(mapper_load(host, mapper.port, place.page, mapper.decoded)));
 }
 
 } // namespace kaldran::boards
