@@ -26,8 +26,9 @@ std::optional<TargetStatus> wait_until_stopped(std::optional<TargetStatus> statu
 }
 
 // The target steps off a breakpoint on which it has stopped. One that has been planted under the PC since would trap
-// before its instruction has run, and the run or step would not move. The C I/O breakpoints are left to trap: the
-// stop serves the request, or ends the program.
+// before its instruction has run, and the run or step would not move, so the request names it: the target steps off it
+// as the first instruction of the run, counted and clocked with it. The C I/O breakpoints are left to trap: the stop
+// serves the request, or ends the program.
 std::optional<WordAddress> planted_under_pc()
 {
     if (bp_table().empty() || tgt_target().state.running)
@@ -39,30 +40,15 @@ std::optional<WordAddress> planted_under_pc()
     return pc;
 }
 
-// Its instruction is stepped with the breakpoint lifted.
-std::optional<TargetStatus> step_from_under(WordAddress pc)
-{
-    const auto breakpoint = [pc](TargetCode code) {
-        return tgt_request(tgt_target(), code, {.address = pc, .attribute = TGT_BP_SOFTWARE});
-    };
-    if (!breakpoint(TGT_CLEAR_BP))
-        return std::nullopt;
-    const bool stepped = tgt_request(tgt_target(), TGT_STEP, {.count = 1});
-    const std::optional<TargetStatus> status = stepped ? wait_until_stopped(exec_poll()) : std::nullopt;
-    return breakpoint(TGT_SET_BP) ? status : std::nullopt;
-}
-
 std::optional<TargetStatus> start(TargetCode code, std::uint32_t count = 0)
 {
     cio_serve_pending();
+    TargetRequest request{.count = count};
     if (const std::optional<WordAddress> pc = planted_under_pc()) {
-        const std::optional<TargetStatus> status = step_from_under(*pc);
-        if (!status || count == 1)
-            return status;
-        if (count != kUntilHalted)
-            --count;
+        request.address = *pc;
+        request.attribute = TGT_BP_SOFTWARE;
     }
-    return tgt_request(tgt_target(), code, {.count = count}) ? exec_poll() : std::nullopt;
+    return tgt_request(tgt_target(), code, request) ? exec_poll() : std::nullopt;
 }
 
 // The repeats are no steps of their own, so the pair is run to a breakpoint behind it.

@@ -49,13 +49,25 @@ std::optional<TargetStatus> follow_status(Target& target)
     return status;
 }
 
+// A trap planted under the PC has not been met, so its instruction is stepped with the trap lifted for the moment.
+bool step_from_under(Target& target, TargetBpEntry& entry)
+{
+    return (emu_request(target.emu, EMU_REMOVE_BP, tgt_bp_request(entry)) &&
+            emu_request(target.emu, EMU_STEP, {.count = 1}) &&
+            emu_request(target.emu, EMU_PLANT_BP, tgt_bp_request(entry))) ||
+           fail(target, TargetErrorCode::Execution);
+}
+
 // A stop that no breakpoint explains is at a trap of the program's own, and the step skips it. If the PC has been set
 // elsewhere since, there is nothing to skip: a trap word found there may be one of ours.
-bool step_over_stop(Target& target, WordAddress stop)
+bool step_over_stop(Target& target, WordAddress stop, bool met)
 {
-    if (TargetBpEntry* entry = tgt_bp_find(target, stop, 0, TGT_BP_SOFTWARE))
+    if (TargetBpEntry* entry = tgt_bp_find(target, stop, 0, TGT_BP_SOFTWARE)) {
+        if (!met && entry->planted)
+            return step_from_under(target, *entry);
         return emu_request(target.emu, EMU_STEP_OVER_BP, tgt_bp_request(*entry)) ||
                fail(target, TargetErrorCode::Execution);
+    }
 
     const auto pc = ask_pc(target);
     if (!pc)
@@ -65,13 +77,13 @@ bool step_over_stop(Target& target, WordAddress stop)
            fail(target, TargetErrorCode::Execution);
 }
 
-bool tgt_step_off_bp(Target& target, WordAddress stop)
+bool tgt_step_off_bp(Target& target, WordAddress stop, bool met)
 {
     const auto was_cached = tgt_cache_invalidate(target, stop, stop);
     if (!was_cached)
         return false;
     target.state.breakpoint_stop.reset();
-    if (!step_over_stop(target, stop))
+    if (!step_over_stop(target, stop, met))
         return false;
     // The step has fetched the real instruction into the cache.
     return !*was_cached || tgt_cache_invalidate(target, stop, stop).has_value();
@@ -119,10 +131,11 @@ bool start(Target& target, TargetCode code, TargetRequest& request)
 }
 
 // The step off the breakpoint is the first instruction of the run: it counts against the request's count, and its
-// cycles belong to a benchmark. It may also be the last, when it lands on another breakpoint.
-bool start_from_breakpoint(Target& target, TargetCode code, TargetRequest& request, WordAddress stop)
+// cycles belong to a benchmark. It may also be the last, when it lands on another breakpoint. The breakpoint is one on
+// which the target has stopped (`met`), or one that the caller has planted under the PC since.
+bool start_from_breakpoint(Target& target, TargetCode code, TargetRequest& request, WordAddress stop, bool met)
 {
-    if (!tgt_step_off_bp(target, stop))
+    if (!tgt_step_off_bp(target, stop, met))
         return false;
     const bool used_up = request.count == 1 && !is_unattended(code);
     if (request.count != 0)
@@ -152,7 +165,9 @@ bool tgt_run(Target& target, TargetCode code, TargetRequest& request)
     if (target.state.running)
         return fail(target, TargetErrorCode::AlreadyRunning);
     if (const auto stop = target.state.breakpoint_stop)
-        return start_from_breakpoint(target, code, request, *stop);
+        return start_from_breakpoint(target, code, request, *stop, true);
+    if (request.attribute == TGT_BP_SOFTWARE && tgt_bp_find(target, request.address, 0, TGT_BP_SOFTWARE))
+        return start_from_breakpoint(target, code, request, request.address, false);
     return start(target, code, request);
 }
 

@@ -27,7 +27,7 @@ enum TargetCode : std::uint16_t {
     TGT_MAP_ADD = 10,     // address, length, page, attribute
     TGT_MAP_DELETE = 11,  // address, page
     TGT_MAP_RESET = 12,   //
-    TGT_RUN = 13,         // count, from which a step off a breakpoint takes one
+    TGT_RUN = 13,         // count, from which a step off a breakpoint takes one; see tgt_request
     TGT_STEP = 14,        // count, likewise
     TGT_HALT = 15,        //
     TGT_STATUS = 16,      // buffer[0]
@@ -134,7 +134,9 @@ struct Target {
 void tgt_disconnect(Target& target);
 
 // A failure leaves its reason on the error stack. While a fatal error is held every request fails and adds nothing.
-// A request that needs the processor while it runs under control halts it for the moment.
+// A request that needs the processor while it runs under control halts it for the moment. A run or step starts by
+// stepping off the breakpoint on which the target has stopped; one planted under the PC since is stepped off likewise
+// when the request names it (its address, with the attribute TGT_BP_SOFTWARE).
 [[nodiscard]] bool tgt_request(Target& target, TargetCode code, TargetRequest& request);
 [[nodiscard]] bool tgt_request(Target& target, TargetCode code, TargetRequest&& request);
 

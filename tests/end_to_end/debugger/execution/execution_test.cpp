@@ -184,6 +184,10 @@ TEST_F(Execution, ABreakpointPlantedWhereThePcStandsLetsItsInstructionRun)
         {"go endless", "endless", "R7", 3},
         {"ba endless", "endless", "R7", 3},
         {"run 2", "endless", "R7", 4},
+        {"bd endless", "endless", "R7", 4},
+        {"ba endless", "endless", "R7", 4},
+        {"runb", "endless", "CLK", 1 + 4},
+        {"eval 0", "endless", "R7", 5},
     });
 }
 
