@@ -129,6 +129,36 @@ TEST_F(TargetExecutionTest, TheStepOffABreakpointCounts)
     }
 }
 
+// A trap planted where the PC already stands has not been met: it stops a run at once, unless the run names it. Then
+// the run starts by stepping off it, and counts and clocks that step as its own.
+TEST_F(TargetExecutionTest, ARunThatNamesTheBreakpointUnderThePcStepsOffIt)
+{
+    const TestProgram program = load(kSumProgram);
+    const WordAddress start = program["start"];
+    const auto run_named = [&](TargetCode code, std::uint32_t count) {
+        EXPECT_TRUE(request(code, {.address = start, .attribute = TGT_BP_SOFTWARE, .count = count}));
+        TargetStatus word = status();
+        while (word == TGT_ST_RUNNING)
+            word = status();
+        return word;
+    };
+    ASSERT_TRUE(set_bp(program["done"]));
+
+    ASSERT_TRUE(set_bp(start));
+    EXPECT_EQ(run_named(TGT_STEP, 1), kHalted);
+    EXPECT_EQ(pc(), start + 1);
+    put(kScanPc, start.value);
+    EXPECT_EQ(go(TGT_RUN_BENCH), kAtBreakpoint);
+    EXPECT_EQ(pc(), start);
+    EXPECT_EQ(get(kClockRegister), 0U);
+
+    ASSERT_TRUE(clear_bp(start) && set_bp(start));
+    EXPECT_EQ(run_named(TGT_RUN_BENCH, 0), kAtBreakpoint);
+    EXPECT_EQ(pc(), program["done"]);
+    EXPECT_EQ(get(kClockRegister), 48U);
+    EXPECT_EQ(machine.peek(program["sum"]), kSum);
+}
+
 TEST_F(TargetExecutionTest, StepsMaskInterruptsAndCountedRunsTakeThem)
 {
     const TestProgram program = load(".word start, serve\nstart: NOP\nNOP\nNOP\nserve: NOP");
