@@ -164,10 +164,11 @@ bool tgt_run(Target& target, TargetCode code, TargetRequest& request)
 {
     if (target.state.running)
         return fail(target, TargetErrorCode::AlreadyRunning);
-    if (const auto stop = target.state.breakpoint_stop)
-        return start_from_breakpoint(target, code, request, *stop, true);
+    // A named breakpoint goes first: the PC may have been moved onto it from one on which the target had stopped.
     if (request.attribute == TGT_BP_SOFTWARE && tgt_bp_find(target, request.address, 0, TGT_BP_SOFTWARE))
         return start_from_breakpoint(target, code, request, request.address, false);
+    if (const auto stop = target.state.breakpoint_stop)
+        return start_from_breakpoint(target, code, request, *stop, true);
     return start(target, code, request);
 }
 

@@ -188,6 +188,10 @@ TEST_F(Execution, ABreakpointPlantedWhereThePcStandsLetsItsInstructionRun)
         {"ba endless", "endless", "R7", 4},
         {"runb", "endless", "CLK", 1 + 4},
         {"eval 0", "endless", "R7", 5},
+        {"ba " + address("spin"), "endless", "R7", 5},
+        {"run", "spin", "R7", 6},
+        {"eval PC = endless", "endless", "R7", 6},
+        {"step", "spin", "R7", 7},
     });
 }
 
