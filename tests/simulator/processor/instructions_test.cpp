@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -55,8 +56,11 @@ void visit_places(TestMachine& machine, Visitor visit)
               machine.state().memory[address]);
 }
 
+// A line is an instruction, or ".word" and a word in hexadecimal.
 std::uint32_t word_of(const std::string& line)
 {
+    if (line.starts_with(".word "))
+        return static_cast<std::uint32_t>(std::stoul(line.substr(6), nullptr, 16));
     const auto assembled = debugger::pasm_assemble(line, kHere);
     if (const auto* error = std::get_if<debugger::PasmError>(&assembled))
         throw std::invalid_argument(line + ": " + std::string(error->text));
@@ -110,6 +114,23 @@ TEST(Instructions, IntegerArithmetic)
         {"SUBC -1,R0", "R0=7", "R0=E"},
         {"LDIZ 9,R0", "ST=4", "R0=9"},
         {"LDINZ *AR0++,R0", "ST=4 AR0=40 @40=9", "AR0=41"},
+        {"ADDI 1,R0", "R0=1 ST=22", "R0=2 ST=20"},
+        {"ADDI -1,R0", "R0=1", "R0=0 ST=5"},
+        {"ADDI 1,AR0", "AR0=FFFFFFFF ST=8", "AR0=0"},
+        {"ADDC 0,R0", "R0=FFFFFFFF ST=1", "R0=0 ST=5"},
+        {"SUBB 0,R0", "ST=1", "R0=FFFFFFFF ST=9"},
+        {"SUBRB R1,R0", "R0=3 R1=5 ST=1", "R0=1 ST=0"},
+        {"SUBRI R1,R0", "R0=1 R1=80000000", "R0=7FFFFFFF ST=22"},
+        {"SUBRI R1,R0", "R0=1 R1=80000000 ST=80", "R0=80000000 ST=AA"},
+        {"NEGB 0,R0", "ST=1", "R0=FFFFFFFF ST=9"},
+        {"CMPI R1,AR0", "AR0=5 R1=5", "ST=4"},
+        {"ABSI 0,R0", "ST=8", "ST=4"},
+        {"ABSI R1,AR0", "R1=80000000", "AR0=80000000"},
+        {"MPYI -1,R0", "R0=FFFFFF", "R0=1"},
+        {"MPYI R1,R0", "R0=800000 R1=800000", "R0=0 ST=26"},
+        {"MPYI R1,R0", "R0=800000 R1=800000 ST=80", "R0=7FFFFFFF ST=A2"},
+        {"SUBC R1,R0", "R0=80000000 R1=7FFFFFFF", "R0=3"},
+        {"SUBC R1,R0", "R0=FFFFFFFF R1=FFFFFFFF", "R0=1"},
     });
 }
 
@@ -134,6 +155,21 @@ TEST(Instructions, LogicAndShifts)
         {"ROR R0", "R0=1", "R0=80000000 ST=9"},
         {"ROLC R0", "R0=2 ST=1", "R0=5 ST=0"},
         {"RORC R0", "R0=1", "R0=0 ST=5"},
+        {"AND -1,R0", "R0=FFFFFFFF", "R0=FFFF"},
+        {"OR -1,R0", "", "R0=FFFF"},
+        {"XOR -1,R0", "R0=FFFFFFFF", "R0=FFFF0000 ST=8"},
+        {"ANDN -1,R0", "R0=FFFFFFFF", "R0=FFFF0000 ST=8"},
+        {"NOT -1,R0", "", "R0=FFFF0000 ST=8"},
+        {"TSTB -1,R0", "R0=10000", "ST=4"},
+        {"ASH 31,R0", "R0=1", "R0=80000000 ST=8"},
+        {"ASH -1,R0", "R0=1", "R0=0 ST=5"},
+        {"ASH 63,R0", "R0=FFFFFFFF ST=1", "R0=0 ST=4"},
+        {"ASH 40h,R0", "R0=80000000", "R0=FFFFFFFF ST=9"},
+        {"ASH 80h,R0", "R0=1 ST=1", "ST=0"},
+        {"LSH 7Fh,R0", "R0=3", "R0=1 ST=1"},
+        {"ROL AR0", "AR0=80000001", "AR0=3"},
+        {"ROLC R0", "R0=80000000", "R0=0 ST=5"},
+        {"RORC R0", "ST=1", "R0=80000000 ST=8"},
     });
 }
 
@@ -167,6 +203,37 @@ TEST(Instructions, Floats)
         {"NORM R1,R0", "E1=82 R1=1", "E0=80 ST=54"},
         {"PUSHF R0", "SP=40 E0=1 R0=400000FF", "SP=41 @41=01400000"},
         {"POPF R0", "SP=41 @41=FF800000", "SP=40 E0=FF R0=80000000 ST=8"},
+        {"LDF @40h,R0", "@40=80123456", "E0=80 R0=12345600 ST=4"},
+        {"LDFI *AR0,R0", "AR0=40 @40=01400000", "E0=1 R0=40000000"},
+        {"LDE 2.0,R0", "R0=12345", "E0=1"},
+        {"LDE 0.0,R0", "E0=3 R0=12345", "E0=80 R0=0"},
+        {"LDM @40h,R0", "E0=3 @40=05ABCDEF", "R0=ABCDEF00"},
+        {"ADDF 1.0,R0", "ST=50", "E0=1 ST=40"},
+        {"ADDF 1.0,R0", "E0=FF R0=80000000", "E0=80 R0=0 ST=4"},
+        {"ADDF R0,R0", "E0=7F R0=80000000", "ST=2A"},
+        {"SUBF R1,R0", "E0=81 R0=40000000 E1=81", "E0=80 R0=0 ST=54"},
+        {"SUBRF R1,R0", "E0=1 E1=0", "E0=FF R0=80000000 ST=8"},
+        {"CMPF R1,R0", "E0=1 E1=1", "ST=4"},
+        {"CMPF R1,R0", "E0=7F E1=7F R1=80000000", "ST=22"},
+        {"NEGF R0,R0", "E0=7F", "E0=7E R0=80000000 ST=8"},
+        {"NEGF R1,R0", "E1=81", "E0=80 ST=54"},
+        {"NEGF R1,R0", "E1=81 R1=80000000", "E0=82"},
+        {"ABSF R1,R0", "E1=7F R1=80000000", "E0=7F R0=7FFFFFFF ST=22"},
+        {"MPYF 1.5,R0", "R0=40000000", "E0=1 R0=10000000"},
+        {"MPYF R0,R0", "E0=FF R0=80000000", "E0=0 R0=0"},
+        {"MPYF 2.0,R0", "E0=7F", "E0=7F R0=7FFFFFFF ST=22"},
+        {"MPYF -2.0,R0", "E0=7F", "E0=7F R0=80000000 ST=8"},
+        {"FIX R1,R0", "E1=FE R1=80000000", "R0=FFFFFFFF ST=8"},
+        {"FIX R1,R0", "E1=FF R1=7FFFFFFF R0=5", "R0=0 ST=4"},
+        {"FIX R1,R0", "E1=1F R1=FFFFFFFF", "R0=80000000 ST=2A"},
+        {"FLOAT 0,R0", "E0=5 R0=5", "E0=80 R0=0 ST=4"},
+        {"FLOAT R1,R0", "R1=80000000", "E0=1E R0=80000000 ST=8"},
+        {"RND R0,R0", "R0=80", "R0=100"},
+        {"RND R0,R0", "R0=80000080", "R0=80000100 ST=8"},
+        {"RND R0,R0", "E0=7F R0=7FFFFF80", "R0=7FFFFFFF ST=22"},
+        {"NORM R1,R0", "R1=FFFFFFFF", "E0=E0 R0=80000000 ST=8"},
+        {"NORM R1,R0", "E1=5", "E0=80 ST=4"},
+        {"NORM R1,R0", "R1=40000000", "E0=FF"},
     });
 }
 
@@ -188,6 +255,18 @@ TEST(Instructions, Addressing)
         {"STI AR1,*AR1++", "AR1=40", "AR1=41 @40=40"},
         {"PUSH SP", "SP=40", "SP=41 @41=40"},
         {"POP R0", "SP=40 R0=1", "SP=3F R0=0 ST=4"},
+        {"LDI *-AR1(0FFh),AR7", "AR1=13F @40=7", "AR7=7"},
+        {"NOP *++AR1(IR1)", "AR1=40 IR1=FFFFFFFF", "AR1=3F"},
+        {"NOP *--AR1(1)", "AR1=12000000", "AR1=12FFFFFF"},
+        {"NOP *AR1--(IR1)%", "AR1=40 BK=4 IR1=1", "AR1=43"},
+        {"NOP *AR1++(5)%", "AR1=45 BK=6", "AR1=44"},
+        {"NOP *AR1++(6)%", "AR1=42 BK=6", ""},
+        {"NOP *AR1++(1)%", "AR1=FF000045 BK=6", "AR1=FF000040"},
+        {"NOP *AR1++(IR0)%", "AR1=40 BK=10 IR0=FFFFFFFF", "AR1=4F"},
+        {"NOP *AR1--(IR0)%", "AR1=4F BK=10 IR0=FFFFFFFF", "AR1=40"},
+        {"NOP *AR1++(IR0)B", "AR1=FF000007 IR0=4", "AR1=FF000000"},
+        {"NOP *AR1++(IR0)B", "IR0=FF000004", "AR1=4"},
+        {"STI R0,@7Fh", "DP=FFFFFF00 R0=5", "@7F=5"},
     });
 }
 
@@ -204,6 +283,12 @@ TEST(Instructions, ThreeOperands)
         {"CMPI3 R1,R2", "R1=5 R2=4", "ST=9"},
         {"CMPF3 *AR1,R2", "AR1=40 @40=01000000", "ST=8"},
         {"TSTB3 R1,R2", "R1=5 R2=2", "ST=4"},
+        {"ADDI3 R1,R2,AR0", "R1=FFFFFFFF R2=1", "AR0=0"},
+        {"OR3 *AR0++,*AR1--,R0", "AR0=40 AR1=41 @40=1 @41=2", "R0=3 AR0=41 AR1=40"},
+        {"ASH3 R1,R2,R0", "R1=FFFFFFFF R2=80000000", "R0=C0000000 ST=8"},
+        {"MPYI3 R1,R2,R0", "R1=FF000002 R2=3", "R0=6"},
+        {"SUBB3 R1,R2,R0", "R1=1 ST=1", "R0=FFFFFFFE ST=9"},
+        {"CMPI3 *AR0,R1", "AR0=40 @40=5 R1=5", "ST=4"},
     });
 }
 
@@ -227,6 +312,24 @@ TEST(Instructions, ParallelPairs)
         {"SUBI3 R4,*AR0,R1 || STI R5,*AR1", kSources, "R1=FFFFFFFD @41=B ST=9"},
         {"LSH3 R4,*AR0,R1 || STI R5,*AR1", kSources, "R1=40 @41=B ST=0"},
         {"XOR3 *AR1,R4,R1 || STI R5,*AR1", kSources, "R1=6 @41=B ST=1"},
+        {"MPYI3 *AR0,*AR1,R1 || ADDI3 R4,R5,R3", kSources, "R1=6 R3=10 ST=1"},
+        {"MPYF3 *AR0,*AR1,R0 || ADDF3 R4,R5,R2", "AR0=40 AR1=41 @40=7F000000 @41=01000000 E4=7F E5=7F",
+         "E0=7F R0=7FFFFFFF E2=7F R2=7FFFFFFF ST=22"},
+        {"LDI *AR0++(IR0),R1 || LDI *AR1--(IR1),R2", "AR0=40 AR1=41 IR0=2 IR1=3 @40=7 @41=9",
+         "AR0=42 AR1=3E R1=7 R2=9"},
+        {"STF R0,*AR0 || STF R1,*AR1", "AR0=40 AR1=41 E0=1 R0=40000000 E1=FF R1=80000000", "@40=01400000 @41=FF800000"},
+        {"ABSF *AR0,R1 || STF R1,*AR1", "AR0=40 AR1=41 @40=FF800000 E1=1 R1=40000000", "E1=0 R1=0 @41=01400000"},
+        {"ABSI *AR0,R1 || STI R1,*AR1", "AR0=40 AR1=41 @40=80000000", "R1=80000000 ST=2A"},
+        {"NOT *AR0,R1 || STI R2,*AR1", "AR0=40 AR1=41 @40=FFFF R2=3", "R1=FFFF0000 @41=3 ST=8"},
+        {"NEGF *AR0,R1 || STF R5,*AR1", "AR0=40 AR1=41 E5=80", "E1=FF R1=80000000 @41=80000000 ST=8"},
+        {"ASH3 R4,*AR0,R1 || STI R5,*AR1", "AR0=40 AR1=41 @40=80000000 R4=FFFFFFFF R5=B", "R1=C0000000 @41=B ST=8"},
+        {"SUBF3 R4,*AR0,R1 || STF R5,*AR1", "AR0=40 AR1=41 @40=01000000 E5=80", "@41=80000000"},
+        {"ADDI3 *AR0,R4,R1 || STI R5,*AR1", "AR0=40 AR1=41 @40=FFFFFFFF R4=1 R5=B", "R1=0 @41=B ST=5"},
+        {"AND3 *AR0,R4,R1 || STI R5,*AR1", kSources, "R1=0 @41=B ST=5"},
+        {"OR3 *AR0,R4,R1 || STI R5,*AR1", kSources, "R1=7 @41=B ST=1"},
+        {"MPYI3 *AR0,R4,R1 || STI R5,*AR1", kSources, "R1=A @41=B ST=1"},
+        {"ADDF3 *AR0,R4,R1 || STF R5,*AR1", "AR0=40 AR1=41 @40=01000000 E4=80 E5=80", "E1=1 @41=80000000"},
+        {"MPYF3 *AR0,R4,R1 || STF R5,*AR1", "AR0=40 AR1=41 @40=01000000 E5=80", "E1=1 @41=80000000"},
     });
 }
 
@@ -257,6 +360,25 @@ TEST(Instructions, Transfers)
         {"SWI", "RS=F0 RE=100 RC=1 ST=100", "", 0},
         {"NOP", "ST=2000 IE=E IF=D SP=40 @3=200", "PC=200 SP=41 @41=100 IF=9 ST=0", 4},
         {"NOP", "IE=1 IF=1", ""},
+        {"BZD 0F0h", "ST=4", ""},
+        {"DBD AR1,0F0h", "AR1=1", "AR1=0"},
+        {"DB AR1,R2", "AR1=0 R2=30", "AR1=FFFFFF", 4},
+        {"DBNZ AR1,R2", "AR1=3 R2=30 ST=4", "AR1=2", 4},
+        {"DBNZ AR1,R2", "AR1=3 R2=30", "AR1=2 PC=30", 4},
+        {"CALLNZ 200h", "SP=40", "PC=200 SP=41 @41=101", 5},
+        {"TRAPU 31", "SP=40 @3F=200 ST=2000", "PC=200 SP=41 @41=101 ST=0", 5},
+        {"RETSNZ", "SP=41 @41=200", "PC=200 SP=40", 4},
+        {"RETINZ", "SP=41 @41=200 ST=4", "", 4},
+        {"RPTS R1", "R1=FFFFFFFF", "RS=101 RE=101 RC=FFFFFFFF ST=100", 4},
+        {"RPTS *AR0++", "AR0=40 @40=5", "AR0=41 RS=101 RE=101 RC=5 ST=100", 4},
+        {"IACK *AR0++", "AR0=40", "AR0=41"},
+        {"IDLE2", "", "ST=2000"},
+        {"LOPOWER", "", ""},
+        {"MAXSPEED", "", ""},
+        {".word 10800002", "", ""},
+        {".word 1E000000", "R0=5", ""},
+        {".word 66000001", "", "", 0},
+        {"NOP", "ST=2000 IE=FFFFFFFF IF=80000000 SP=40 @20=300", "PC=300 SP=41 @41=100 IF=0 ST=0", 4},
     });
 }
 
@@ -311,6 +433,144 @@ TEST(Instructions, FloatArithmeticAgreesWithTheHost)
             ASSERT_NEAR(value_of({machine.state().dsp.exponents[0], machine.reg(0)}), exact,
                         std::ldexp(1.0, std::ilogb(exact) - 31));
         }
+    }
+}
+
+// What a float result of `exact` must be and which of N, Z, V, UF, LV and LUF it sets, when the result does not lie
+// so near a limit of the range that truncating could carry it across.
+struct FloatExpectation {
+    bool near_a_limit = false;
+    std::optional<ExtendedFloat> value; // else the exact value, within the last mantissa bit
+    std::uint32_t status = 0;
+};
+
+FloatExpectation float_expectation(double exact)
+{
+    const double largest = std::ldexp(1.0, 128), smallest = std::ldexp(1.0, -127);
+    const double unit = exact == 0 ? 0 : std::ldexp(1.0, std::ilogb(exact) - 31);
+    if (std::abs(std::abs(exact) - largest) <= unit || std::abs(std::abs(exact) - smallest) <= unit)
+        return {.near_a_limit = true};
+    if (exact >= largest)
+        return {false, kLargestFloat, 0x22};
+    if (exact < -largest)
+        return {false, kMostNegativeFloat, 0x2A};
+    if (exact != 0 && exact < smallest && exact >= -smallest)
+        return {false, ExtendedFloat{}, 0x54};
+    return {false, std::nullopt, (exact < 0 ? 8U : 0U) | (exact == 0 ? 4U : 0U)};
+}
+
+// Over the whole range of exponents, so that results overflow and underflow as often as not.
+TEST(Instructions, FloatResultsSaturateOrVanishAtTheEndsOfTheRange)
+{
+    TestMachine machine;
+    std::mt19937 random(5);
+    const auto any_float = [&random] {
+        return ExtendedFloat{static_cast<std::int8_t>(random()), static_cast<std::uint32_t>(random())};
+    };
+    const auto cut = [](ExtendedFloat number) { return value_of({number.exponent, number.mantissa & 0xFFFFFF00}); };
+    const auto run = [&machine](const char* line, ExtendedFloat left, ExtendedFloat right) {
+        machine.state().dsp.exponents[1] = left.exponent;
+        machine.reg(1) = left.mantissa;
+        machine.state().dsp.exponents[2] = right.exponent;
+        machine.reg(2) = right.mantissa;
+        machine.reg(kRegSt) = 0;
+        machine.machine().processor.execute(word_of(line));
+        return ExtendedFloat{machine.state().dsp.exponents[0], machine.reg(0)};
+    };
+    const struct {
+        const char* line;
+        std::function<double(ExtendedFloat, ExtendedFloat)> exact;
+    } operations[] = {
+        {"ADDF3 R2,R1,R0", [](ExtendedFloat a, ExtendedFloat b) { return value_of(a) + value_of(b); }},
+        {"SUBF3 R2,R1,R0", [](ExtendedFloat a, ExtendedFloat b) { return value_of(a) - value_of(b); }},
+        {"MPYF3 R2,R1,R0", [&cut](ExtendedFloat a, ExtendedFloat b) { return cut(a) * cut(b); }},
+        {"NEGF R2,R0", [](ExtendedFloat, ExtendedFloat b) { return -value_of(b); }},
+        {"ABSF R2,R0", [](ExtendedFloat, ExtendedFloat b) { return std::abs(value_of(b)); }},
+        {"NORM R2,R0",
+         [](ExtendedFloat, ExtendedFloat b) {
+             return std::ldexp(static_cast<std::int32_t>(b.mantissa), b.exponent - kFloatFractionBits);
+         }},
+    };
+    for (const auto& operation : operations) {
+        for (int round = 0; round < 20000; ++round) {
+            const ExtendedFloat left = any_float(), right = any_float();
+            const double exact = operation.exact(left, right);
+            const FloatExpectation expected = float_expectation(exact);
+            if (expected.near_a_limit)
+                continue;
+            const ExtendedFloat result = run(operation.line, left, right);
+            SCOPED_TRACE(testing::Message() << operation.line << " giving " << exact);
+            if (expected.value)
+                ASSERT_EQ(result, *expected.value);
+            else
+                ASSERT_NEAR(value_of(result), exact, std::ldexp(1.0, std::ilogb(exact) - 31));
+            ASSERT_EQ(machine.reg(kRegSt), expected.status);
+        }
+    }
+}
+
+TEST(Instructions, FixAndRndAgreeWithTheHostOverTheWholeRange)
+{
+    TestMachine machine;
+    std::mt19937 random(6);
+    for (int round = 0; round < 50000; ++round) {
+        const ExtendedFloat number{static_cast<std::int8_t>(random()), static_cast<std::uint32_t>(random())};
+        const double value = value_of(number);
+        const auto run = [&](const char* line) {
+            machine.state().dsp.exponents[1] = number.exponent;
+            machine.reg(1) = number.mantissa;
+            machine.reg(kRegSt) = 0;
+            machine.machine().processor.execute(word_of(line));
+            return ExtendedFloat{machine.state().dsp.exponents[0], machine.reg(0)};
+        };
+        SCOPED_TRACE(testing::Message() << value);
+
+        const double floor = std::floor(value);
+        const std::int32_t integer = static_cast<std::int32_t>(run("FIX R1,R0").mantissa);
+        if (floor > INT32_MAX || floor < INT32_MIN) {
+            ASSERT_EQ(integer, floor > 0 ? INT32_MAX : INT32_MIN);
+            ASSERT_EQ(machine.reg(kRegSt), floor > 0 ? 0x22U : 0x2AU);
+        } else {
+            ASSERT_EQ(integer, floor);
+            ASSERT_EQ(machine.reg(kRegSt), (floor < 0 ? 8U : 0U) | (floor == 0 ? 4U : 0U));
+        }
+
+        // A half of the last of 24 mantissa bits goes upwards.
+        const double unit = std::ldexp(1.0, number.exponent - 23);
+        const double rounded = number.is_zero() ? 0 : std::floor(value / unit + 0.5) * unit;
+        const ExtendedFloat result = run("RND R1,R0");
+        if (rounded >= std::ldexp(1.0, 128)) {
+            ASSERT_EQ(result, kLargestFloat);
+            ASSERT_EQ(machine.reg(kRegSt), 0x22U);
+        } else {
+            ASSERT_EQ(value_of(result), rounded);
+            ASSERT_EQ(result.mantissa & kFloatExtensionMask, 0U);
+            ASSERT_EQ(machine.reg(kRegSt), (rounded < 0 ? 8U : 0U) | (rounded == 0 ? 4U : 0U));
+        }
+    }
+}
+
+TEST(Instructions, InterlockedAccessesAndIackSignalTheBoard)
+{
+    const struct {
+        const char* line;
+        bool locked_before;
+        bool locked_after;
+        bool acknowledged;
+    } cases[] = {
+        {"LDII *AR0,R0", false, true, false}, {"LDFI *AR0,R0", false, true, false},
+        {"STII R0,*AR0", true, false, false}, {"STFI R0,*AR0", true, false, false},
+        {"SIGI", true, false, false},         {"LDI *AR0,R0", true, true, false},
+        {"IACK *AR0", false, false, true},
+    };
+    for (const auto& [line, locked_before, locked_after, acknowledged] : cases) {
+        SCOPED_TRACE(line);
+        TestMachine machine;
+        machine.reg(kRegAr0) = 0x40;
+        machine.state().dsp.signals.memory_lock = locked_before;
+        machine.machine().processor.execute(word_of(line));
+        EXPECT_EQ(machine.state().dsp.signals.memory_lock, locked_after);
+        EXPECT_EQ(machine.state().dsp.signals.acknowledged, acknowledged);
     }
 }
 

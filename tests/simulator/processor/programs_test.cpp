@@ -119,6 +119,205 @@ TEST_F(Programs, AnInterruptWaitsForDelaySlotsAndRpts)
     }
 }
 
+// A program that ends on its breakpoint word, with R0 and the cycles it took, worked out by hand.
+struct Sequence {
+    const char* what;
+    const char* source;
+    std::uint32_t r0;
+    std::uint64_t cycles;
+};
+
+TEST_F(Programs, TransfersAndRepeatsDoWhatTheySayInTheirTime)
+{
+    const Sequence runs[] = {
+        // A delayed branch is decided at once, before its slots change the flags.
+        {"decided at once", R"(
+        .word   start
+start:  LDI     0,R0
+        BZD     taken
+        LDI     1,R1
+        LDI     2,R2
+        ADDI    4,R0
+        SWI
+taken:  ADDI    8,R0
+        SWI
+)",
+         12, 1 + 1 + 3 + 1},
+        // The register target is read at once.
+        {"register read at once", R"(
+        .word   start
+start:  LDI     taken,R1
+        BUD     R1
+        LDI     0,R1
+        NOP
+        NOP
+        SWI
+taken:  LDI     7,R0
+        SWI
+)",
+         7, 1 + 1 + 3 + 1},
+        // DBD counts down at once; a slot sees the new count.
+        {"DBD counts at once", R"(
+        .word   start
+start:  LDI     5,AR0
+        DBD     AR0,taken
+        LDI     AR0,R0
+        NOP
+        NOP
+        SWI
+taken:  ADDI    10h,R0
+        SWI
+)",
+         0x14, 1 + 1 + 3 + 1},
+        // A block runs RC + 1 times.
+        {"RPTB passes", R"(
+        .word   start
+start:  LDI     4,RC
+        RPTB    last
+        ADDI    1,R0
+last:   ADDI    10h,R0
+        SWI
+)",
+         0x55, 1 + 4 + 10},
+        // DB goes round while the count is not negative.
+        {"DB loop", R"(
+        .word   start
+start:  LDI     2,AR0
+loop:   ADDI    1,R0
+        DB      AR0,loop
+        SWI
+)",
+         3, 1 + 3 * 5},
+        // A DBcond stops on its condition even while the count lasts.
+        {"DBcond on condition", R"(
+        .word   start
+start:  LDI     9,AR0
+loop:   ADDI    1,R0
+        CMPI    3,R0
+        DBNZ    AR0,loop
+        SWI
+)",
+         3, 1 + 3 * 6},
+        // CALL and RETS nest.
+        {"calls nest", R"(
+        .word   start
+start:  LDI     100h,SP
+        CALL    one
+        SWI
+one:    ADDI    1,R0
+        CALL    two
+        ADDI    4,R0
+        RETS
+two:    ADDI    2,R0
+        RETSU
+)",
+         7, 1 + 4 + 1 + 4 + 1 + 4 + 1 + 4},
+        // TRAP clears GIE, RETI sets it.
+        {"trap and return", R"(
+        .word   start
+        .org    25h
+        .word   routine
+start:  LDI     100h,SP
+        LDI     2000h,ST
+        TRAPU   5
+        ADDI    ST,R0
+        SWI
+routine: ADDI   ST,R0
+        RETI
+)",
+         0x2004, 1 + 1 + 5 + 1 + 4 + 1},
+        // RPTS and a block of one instruction both run it RC + 1 times.
+        {"RPTS and a block of one", R"(
+        .word   start
+start:  RPTS    2
+        ADDI    1,R0
+        LDI     1,RC
+        RPTB    one
+one:    ADDI    10h,R0
+        SWI
+)",
+         0x23, 4 + 3 + 1 + 4 + 2},
+    };
+    for (const Sequence& run : runs) {
+        SCOPED_TRACE(run.what);
+        processor.reset();
+        for (unsigned code = 0; code < kRegPc; ++code)
+            machine.reg(code) = 0;
+        load(run.source);
+        const sim::RunResult result = processor.run(1000);
+        EXPECT_TRUE(result.trapped);
+        EXPECT_EQ(result.cycles, run.cycles);
+        EXPECT_EQ(machine.reg(kRegR0), run.r0);
+    }
+}
+
+TEST_F(Programs, TheLowestRequestGoesFirstAndRetiLetsTheNextOneIn)
+{
+    load(R"(
+        .word   start, first, second
+start:  LDI     100h,SP
+        LDI     3,IE
+        LDI     2000h,ST
+        LDI     3,IF
+        ADDI    100h,R0
+        SWI
+first:  LSH     4,R0
+        ADDI    1,R0
+        RETI
+second: LSH     4,R0
+        ADDI    2,R0
+        RETI
+)");
+    EXPECT_TRUE(processor.run(1000).trapped);
+    EXPECT_EQ(machine.reg(kRegR0), 0x112U);
+    EXPECT_EQ(machine.reg(kRegIf), 0U);
+    EXPECT_EQ(machine.reg(kRegSp), 0x100U);
+}
+
+TEST_F(Programs, AnInterruptInsideABlockLeavesItsPassesAlone)
+{
+    load(R"(
+        .word   start, routine
+start:  LDI     100h,SP
+        LDI     1,IE
+        LDI     2000h,ST
+        LDI     9,RC
+        RPTB    last
+        ADDI    1,R0
+last:   NOP
+        SWI
+routine: ADDI   1,R1
+        RETI
+)");
+    processor.run(4 + 4 + 5); // into the third pass
+    machine.reg(kRegIf) = 1;
+    EXPECT_TRUE(processor.run(1000).trapped);
+    EXPECT_EQ(machine.reg(kRegR0), 10U);
+    EXPECT_EQ(machine.reg(kRegR1), 1U);
+    EXPECT_EQ(machine.reg(kRegSt) & sim::kStRepeatMode, 0U);
+}
+
+TEST_F(Programs, AnInterruptEndsIdleAndReturnsAfterIt)
+{
+    load(R"(
+        .word   start, routine
+start:  LDI     100h,SP
+        LDI     1,IE
+        IDLE
+        ADDI    1,R0
+        SWI
+routine: ADDI   10h,R0
+        RETI
+)");
+    EXPECT_FALSE(processor.run(1000).trapped);
+    EXPECT_TRUE(processor.is_waiting());
+    machine.reg(kRegIf) = 1;
+    const sim::RunResult result = processor.run(1000);
+    EXPECT_TRUE(result.trapped);
+    EXPECT_EQ(result.cycles, 4U + 1 + 4 + 1 + 0);
+    EXPECT_EQ(machine.reg(kRegR0), 0x11U);
+}
+
 constexpr std::string_view kDelayedBranch = R"(
         .word   1
         BRD     20h
