@@ -444,10 +444,16 @@ struct FloatExpectation {
     std::uint32_t status = 0;
 };
 
+// The weight of the last mantissa bit of a float near `value`.
+double last_bit(double value)
+{
+    return value == 0 ? 0 : std::ldexp(1.0, std::ilogb(value) - kFloatFractionBits);
+}
+
 FloatExpectation float_expectation(double exact)
 {
     const double largest = std::ldexp(1.0, 128), smallest = std::ldexp(1.0, -127);
-    const double unit = exact == 0 ? 0 : std::ldexp(1.0, std::ilogb(exact) - 31);
+    const double unit = last_bit(exact);
     if (std::abs(std::abs(exact) - largest) <= unit || std::abs(std::abs(exact) - smallest) <= unit)
         return {.near_a_limit = true};
     if (exact >= largest)
@@ -503,7 +509,7 @@ TEST(Instructions, FloatResultsSaturateOrVanishAtTheEndsOfTheRange)
             if (expected.value)
                 ASSERT_EQ(result, *expected.value);
             else
-                ASSERT_NEAR(value_of(result), exact, std::ldexp(1.0, std::ilogb(exact) - 31));
+                ASSERT_NEAR(value_of(result), exact, last_bit(exact));
             ASSERT_EQ(machine.reg(kRegSt), expected.status);
         }
     }

@@ -179,6 +179,18 @@ last:   ADDI    10h,R0
         SWI
 )",
          0x55, 1 + 4 + 10},
+        // A block inside a DB loop starts afresh on each pass.
+        {"block in a loop", R"(
+        .word   start
+start:  LDI     2,AR0
+outer:  LDI     3,RC
+        RPTB    inner
+        ADDI    1,R0
+inner:  NOP
+        DB      AR0,outer
+        SWI
+)",
+         12, 1 + 3 * (1 + 4 + 4 * 2 + 4)},
         // DB goes round while the count is not negative.
         {"DB loop", R"(
         .word   start
