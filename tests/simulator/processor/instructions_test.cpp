@@ -541,7 +541,7 @@ TEST(Instructions, FixAndRndAgreeWithTheHostOverTheWholeRange)
             ASSERT_EQ(machine.reg(kRegSt), (floor < 0 ? 8U : 0U) | (floor == 0 ? 4U : 0U));
         }
 
-        // A half of the last of 24 mantissa bits goes upwards.
+        // To the nearest multiple of the last of 24 mantissa bits, a half upwards.
         const double unit = std::ldexp(1.0, number.exponent - 23);
         const double rounded = number.is_zero() ? 0 : std::floor(value / unit + 0.5) * unit;
         const ExtendedFloat result = run("RND R1,R0");
