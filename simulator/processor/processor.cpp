@@ -105,6 +105,13 @@ void take_interrupt(const Core& core)
     core.call_vector(kFirstInterruptVector + number);
 }
 
+// Where an instruction has moved PC to. Out of line, so that the choice at the end of Sequencer::run stays a branch
+// that the next fetch need not wait for.
+[[gnu::noinline]] std::uint32_t moved_pc(const ProcessorState& state)
+{
+    return state.registers[kRegPc] & kAddressMask;
+}
+
 void finish_repeat_pass(const Core& core)
 {
     if (static_cast<std::int32_t>(--core.reg(kRegRc)) >= 0)
@@ -152,16 +159,18 @@ public:
         ProcessorState& state = core.state;
         const MemoryWords& memory = core.memory;
         std::uint32_t used = 0;
+        std::uint32_t address = state.registers[kRegPc] & kAddressMask;
         while (used < cycles) {
             if (interrupt_requested(state) && can_be_interrupted(state)) [[unlikely]] {
                 take_interrupt(core);
                 used += kInterruptCycles;
+                address = state.registers[kRegPc] & kAddressMask;
                 continue;
             }
-            const std::uint32_t address = state.registers[kRegPc] & kAddressMask;
             const std::uint32_t word = memory[address];
             const Decoded& decoded = cache.find(address, word);
-            state.registers[kRegPc] = (address + 1) & kAddressMask;
+            const std::uint32_t next = (address + 1) & kAddressMask;
+            state.registers[kRegPc] = next;
             used += decoded.cycles;
             decoded.handler(core, {word});
             if (core.pause != Pause::None) [[unlikely]] {
@@ -170,6 +179,11 @@ public:
             }
             if (in_repeat(state) || state.delayed.pending)
                 finish_instruction(core, address);
+
+            // Most instructions leave PC as it was set above, and the passes of an RPTS send it back. Going on from a
+            // known value then, instead of from what is read back, spares the next fetch the wait for the store to PC.
+            const std::uint32_t pc = state.registers[kRegPc];
+            address = pc == next ? next : pc == address ? address : moved_pc(state);
         }
         return used;
     }
