@@ -112,27 +112,36 @@ void take_interrupt(const Core& core)
     return state.registers[kRegPc] & kAddressMask;
 }
 
-void finish_repeat_pass(const Core& core)
+// Once the instruction at `address` is done, sends a repeat back to its start, or ends it after the last pass.
+void finish_repeat_pass(ProcessorState& state, std::uint32_t address)
 {
-    if (static_cast<std::int32_t>(--core.reg(kRegRc)) >= 0)
-        return core.jump(core.reg(kRegRs));
-    core.reg(kRegSt) &= ~kStRepeatMode;
-    core.state.repeating_single = false;
+    auto& registers = state.registers;
+    if (!in_repeat(state) || address != (registers[kRegRe] & kAddressMask))
+        return;
+    if (static_cast<std::int32_t>(--registers[kRegRc]) >= 0) {
+        registers[kRegPc] = registers[kRegRs] & kAddressMask;
+        return;
+    }
+    registers[kRegSt] &= ~kStRepeatMode;
+    state.repeating_single = false;
+}
+
+// Moves a pending delayed branch on, once the instruction at `address` is done.
+void finish_delay_slot(ProcessorState& state, std::uint32_t address)
+{
+    DelayedBranch& delayed = state.delayed;
+    const bool last_slot = ((address - delayed.first_slot) & kAddressMask) == kDelaySlots - 1;
+    if (last_slot && delayed.taken)
+        state.registers[kRegPc] = delayed.target & kAddressMask;
+    delayed.pending = !last_slot && in_delay_slots(state);
 }
 
 // Moves a repeat and a delayed branch on, once the instruction at `address` is done.
-void finish_instruction(const Core& core, std::uint32_t address)
+void finish_instruction(ProcessorState& state, std::uint32_t address)
 {
-    if (in_repeat(core.state) && address == (core.reg(kRegRe) & kAddressMask))
-        finish_repeat_pass(core);
-
-    DelayedBranch& delayed = core.state.delayed;
-    if (!delayed.pending)
-        return;
-    const bool last_slot = ((address - delayed.first_slot) & kAddressMask) == kDelaySlots - 1;
-    if (last_slot && delayed.taken)
-        core.jump(delayed.target);
-    delayed.pending = !last_slot && in_delay_slots(core.state);
+    finish_repeat_pass(state, address);
+    if (state.delayed.pending)
+        finish_delay_slot(state, address);
 }
 
 } // namespace
@@ -178,7 +187,7 @@ public:
                 break;
             }
             if (in_repeat(state) || state.delayed.pending)
-                finish_instruction(core, address);
+                finish_instruction(state, address);
 
             // Most instructions leave PC as it was set above, and the passes of an RPTS send it back. Going on from a
             // known value then, instead of from what is read back, spares the next fetch the wait for the store to PC.
@@ -197,7 +206,7 @@ public:
             core.state.idl = kIdlTrapped;
             return;
         }
-        finish_instruction(core, address);
+        finish_instruction(core.state, address);
         core.state.idle = true;
         core.state.idle_pc = core.reg(kRegPc);
     }
