@@ -22,21 +22,19 @@ enum class Arguments { Accepted, Refused, Missing };
 
 Arguments parse_arguments(CommandDef& command)
 {
-    bool separated = true;
     for (ArgDesc& argument : command.args) {
         const LexMode mode = argument.has(ARG_EXPR) ? LexMode::Expression : LexMode::PlainText;
         const bool line_ended = lex_next_token(mode).code == TokenCode::EOL;
         if (line_ended && !argument.has(ARG_OPTIONAL))
             return Arguments::Missing;
+        if (!cmd_parse_arg(argument))
+            return Arguments::Refused;
 
-        // Without this "FILL start 4 9" would lose its 4 and clear nine words.
-        if (!line_ended && !separated) {
+        // Without this "FILL start 4 9" would lose its 4 and clear nine words, and "FILL start,4 9" would lose its 9.
+        if (const TokenCode next = lex_token().code; next != TokenCode::COMMA && next != TokenCode::EOL) {
             cmd_print(ERROR_MSG, "\rSyntax error");
             return Arguments::Refused;
         }
-        if (!cmd_parse_arg(argument))
-            return Arguments::Refused;
-        separated = lex_token().code == TokenCode::COMMA;
     }
     return Arguments::Accepted;
 }

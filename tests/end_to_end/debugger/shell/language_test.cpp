@@ -42,6 +42,8 @@ TEST_F(Language, ArgumentsAreParsedByTheirKind)
         {"fill 0x1000,2.9,5", ""},
         {"fill 0x1000,,9", ""},
         {"fill 0x1000 1 2", "Syntax error"},
+        {"fill 0x1001,1 7", "Syntax error"},
+        {"? 6 7", "Syntax error"},
         {"? *0x1001 + *0x1002,d", "5"},
         {"take runs/7e/{a/x,0", "Cannot open file: \"runs/7e/{a/x.cmd\""},
         {"take \"a, b; c\"", "Cannot open file: \"a, b; c.cmd\""},
