@@ -27,6 +27,7 @@ struct CentreProfile {
     std::string_view flag_data_label = "FLAG STATUS";
     std::string_view sys_status_label = "SYS STATUS flag rg";
     bool has_dpram = false;
+    bool device_id_with_flags = false; // -frdi's line calls for the flag group's empty line, not the first group's
 
     std::string_view default_window_note = "will be switched off on exit";
     bool clears_old_sb_error = false; // before a write or a dump

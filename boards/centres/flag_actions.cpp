@@ -193,9 +193,12 @@ void cc_flag_actions(Centre& centre, CentreBoard& board)
     cc30_host_rq(centre, board);
 
     // The flag registers that are shown earlier in the run count too.
-    cc_end_group(centre, {Ask::Selector, Ask::FlagData, Ask::SysStatus, Ask::SbAck, Ask::SbError, Ask::DspRequest,
-                          Ask::DpramRequest, Ask::HostRequest, Ask::DeviceId, Ask::DspStatus, Ask::Mlock, Ask::Mreset,
-                          Ask::Compat, Ask::CompatReset});
+    std::vector<Ask> group = {Ask::Selector,   Ask::FlagData,     Ask::SysStatus,   Ask::SbAck,     Ask::SbError,
+                              Ask::DspRequest, Ask::DpramRequest, Ask::HostRequest, Ask::DspStatus, Ask::Mlock,
+                              Ask::Mreset,     Ask::Compat,       Ask::CompatReset};
+    if (centre.profile.device_id_with_flags)
+        group.push_back(Ask::DeviceId);
+    cc_end_group(centre, group);
 }
 
 } // namespace kaldran::boards

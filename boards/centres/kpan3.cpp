@@ -22,6 +22,7 @@ constexpr CentreProfile kKpan3 = {
     .reset_states = {"ON  (DSP is in the 'RESET' state)", "OFF (DSP is in the 'RUN' state)"},
     .flag_data_label = "FLAG DATA rg",
     .sys_status_label = "SYSTEM STATUS FLAG rg",
+    .device_id_with_flags = true,
     .clears_old_sb_error = true,
     .writes_whole_words = true,
 };

@@ -113,7 +113,7 @@ void run_actions(const Kpan30Build& build, Centre& centre, Bus& bus)
     cc30_show_dpram(centre, board.state);
     cc30_set_dpram(centre, board.state);
     cc_show_device_id(centre, board);
-    cc_end_group(centre, {Ask::Config, Ask::Smp, Ask::Dpram});
+    cc_end_group(centre, {Ask::Config, Ask::Smp, Ask::Dpram, Ask::DeviceId});
 
     cc30_show_control(centre, board);
     cc30_show_reset(centre, board);

@@ -103,7 +103,8 @@ void cc_window_actions(Centre& centre, CentreBoard& board)
     cc_show_smp(centre, board);
     cc30_set_smp(centre, board);
     cc_show_device_id(centre, board);
-    cc_end_group(centre, {Ask::Smp});
+    cc_end_group(centre,
+                 centre.profile.device_id_with_flags ? std::vector{Ask::Smp} : std::vector{Ask::Smp, Ask::DeviceId});
 }
 
 void cc_sb_actions(Centre& centre, CentreBoard& board)

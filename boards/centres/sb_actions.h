@@ -13,7 +13,7 @@ void cc_add_sb_options(Rules& rules, Requests& requests, const ValueSyntax& smp_
 void cc_show_smp(Centre& centre, CentreBoard& board);
 void cc30_set_smp(Centre& centre, CentreBoard& board);
 
-// -im, -imXXXXX and -frdi, on a board that has no other window. Only the window's lines call for the empty line.
+// -im, -imXXXXX and -frdi, on a board that has no other window, and the empty line after them.
 void cc_window_actions(Centre& centre, CentreBoard& board);
 
 // The write and then the dump, through a window that is switched on for them if need be. Each ends its own group.

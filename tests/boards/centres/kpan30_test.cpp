@@ -93,6 +93,13 @@ TEST_F(Kpan30, TwoWindowsShowTheSameBus)
     EXPECT_THAT(run30("-bd1FFFFF,F00000").text, EndsWith("\n200000    FFFFFFFF    \nerror: SB access error\n\n"));
 }
 
+TEST_F(Kpan30, TheDeviceIdBelongsToTheWindowGroup)
+{
+    run30("-ic1");
+    EXPECT_EQ(run30("-frdi -cr").text, "Device ID#              : 3017h\n\n"
+                                       "   DSP reset            : ON  (DSP is in RESET state)\n\n");
+}
+
 TEST_F(Kpan30, AStatusThatCannotBeReadIsAnError)
 {
     run30("-ic1");

@@ -31,6 +31,8 @@ TEST_F(Kpan32, RunsItsGroupsInOrder)
               "ECC is currently OFF\n\n"
               "SB/W32-address 01FFFFh  <==>  SBPM rg: 000Fh   SMP byte-ptr: C800h:7FFCh\n"
               "ISA SMP segment is set to OFF\n\n");
+    EXPECT_EQ(run("-frdi -cr").text, "Device ID#              : 2617h\n\n"
+                                     "   DSP reset            : ON  (DSP is in RESET state)\n\n");
     host().page_mappers[0] = 0x13;
     EXPECT_EQ(run("-ba").text, "SBPM register : 0003h   (SB address page: 006000h...007FFFh)\n");
     EXPECT_THAT(run("-bal0").text, HasSubstr("byte-ptr: <SMP_SEGM>:0000h\n"));
