@@ -60,6 +60,10 @@ void K30LoaderBoard::open(Port io_base)
     state_.io_base = io_base;
     require(k30_read_smp_window(state_));
     require(k30_load_config(state_, boards::k30_ic_file(state_folder_, io_base)));
+}
+
+void K30LoaderBoard::probe()
+{
     require(page_mapper_answers(state_), LD_E_BOARD_NOT_FOUND);
 }
 

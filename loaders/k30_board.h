@@ -14,6 +14,7 @@ public:
     LoadRules option_rules() override;
     std::optional<std::string> error_line(int status) const override;
     void open(Port io_base) override;
+    void probe() override;
     boards::BoardStatus set_smp_segment(std::uint16_t segment) override;
     std::string report(const WindowUse& window) const override;
 

@@ -38,6 +38,9 @@ public:
     // Finds the board and reads where its window lies, changing nothing. All that follows needs an open board.
     virtual void open(Port io_base) = 0;
 
+    // For a board that is known only by what it does: checks, once its window is placed, that it is there.
+    virtual void probe() {}
+
     virtual const boards::HostInterface& host() const = 0;
     virtual ResetBits reset_bits() const = 0;
 

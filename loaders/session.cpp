@@ -69,6 +69,7 @@ void ld_take_board(LoadSession& session)
     ld_default_smp(session);
     session.window.segment = board.smp_segment();
     session.found_page = board.host().in16(PORT_SBPM0);
+    board.probe();
 
     session.board_touched = true;
     if (session.options.cycle)

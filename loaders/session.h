@@ -19,7 +19,7 @@ struct LoadSession {
     Bytes saved_area{};
 };
 
-// Opens the board, switches its window on and keeps the DSP out of the way as the load mode says.
+// Opens the board, switches its window on, probes the board and keeps the DSP out of the way as the load mode says.
 void ld_take_board(LoadSession& session);
 
 // After the last section: gives back the RAM that the DSP-side loader has borrowed, and leaves the DSP and the window

@@ -291,6 +291,10 @@ TEST(BsfLoad, NamesABoardThatItCannotUse)
     EXPECT_THAT(rig.load(file, "-imD4000"), is_refused("error: #-1 (call Ostrel Systems Ltd)"));
     rig.jam(PORT_SBPM0);
     EXPECT_THAT(rig.load(file), is_refused("error: KALDRAN-30 not found"));
+    EXPECT_EQ(kK30SmpRegions.at(rig.host().smp_base).segment, kDefaultSmpSegment)
+        << "the window is set before the probe";
+    EXPECT_THAT(rig.load(file, "-imC8000"), is_refused("error: KALDRAN-30 not found"));
+    EXPECT_EQ(kK30SmpRegions.at(rig.host().smp_base).segment, 0xC800);
     rig.folder.write("$IC$350.K30", "\6");
     EXPECT_THAT(rig.load(file), is_refused("error: invalid KALDRAN-30 ISA I/F configuration file"));
 }
