@@ -1,5 +1,6 @@
 #include "sectfile/tool_frame.h"
 
+#include "boards/console/keyboard_helpers.h"
 #include "boards/tool/messages.h"
 #include "platform/screen.h"
 #include "platform/text.h"
@@ -11,7 +12,7 @@
 namespace kaldran::sectfile {
 namespace {
 
-constexpr std::uint64_t kCopyChunk = 0x40000;
+constexpr std::uint64_t kCopyChunk = 0x100000;
 
 struct Failure {
     ToolError error;
@@ -56,13 +57,15 @@ std::string option_value(std::string_view option, std::string_view keyword, std:
 
 void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error)
 {
-    count -= to.copy_from(from, count);
-    Bytes buffer(std::min(count, kCopyChunk));
+    Bytes buffer;
     while (count > 0) {
-        const std::span<std::uint8_t> chunk = std::span(buffer).first(std::min(count, kCopyChunk));
-        require(from.read(chunk), read_error);
-        require(to.write(chunk), write_error);
-        count -= chunk.size();
+        require(!boards::kbd_escape_pressed(), ToolError::UserTerminated);
+        const std::uint64_t step = std::min(count, kCopyChunk);
+        // What the system does not copy goes through the program.
+        buffer.resize(step - to.copy_from(from, step));
+        require(from.read(buffer), read_error);
+        require(to.write(buffer), write_error);
+        count -= step;
     }
 }
 

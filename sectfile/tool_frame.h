@@ -72,7 +72,7 @@ int run_tool(const Tool& tool, const Arguments& arguments);
 // What follows `keyword`, which may be typed in either case: 1 to `longest` characters, or the command line is wrong.
 std::string option_value(std::string_view option, std::string_view keyword, std::size_t longest);
 
-// Copies `count` bytes from one file's position to the other's.
+// Copies `count` bytes from one file's position to the other's. ESC, looked for before each chunk, ends the run.
 void copy_bytes(File& from, File& to, std::uint64_t count, ToolError read_error, ToolError write_error);
 
 } // namespace kaldran::sectfile

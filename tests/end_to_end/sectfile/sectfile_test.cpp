@@ -168,7 +168,20 @@ TEST_F(SectionFiles, HexconvNamesWhatIsWrongWithALine)
         bench.write("bad.h32", lines + ":00000001FF\r\n");
         EXPECT_EQ(refuse({"hexconv", "bad", "out"}), message) << lines;
     }
-    EXPECT_EQ(refuse({"hexconv", "words", "out"}, "\033"), "user terminated");
+}
+
+TEST_F(SectionFiles, EscapeEndsEachToolAndChangesNothing)
+{
+    make_three_sections();
+    const CommandLine commands[] = {
+        {"hexconv", "words", "out", "-a"},
+        {"rawconv", "five", "out", "-fb", "-l0", "-a"},
+        {"rawconv", "five", "new", "-fw32", "-l0"},
+        {"sectedit", "out", "-d1"},
+        {"sectedit", "out", "-d3"},
+    };
+    for (const CommandLine& command : commands)
+        EXPECT_EQ(refuse(command, "\033"), "user terminated") << testing::PrintToString(command);
 }
 
 TEST_F(SectionFiles, RefusesWrongCommandLines)
