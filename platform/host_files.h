@@ -17,6 +17,9 @@ namespace kaldran {
 // Less what the user's umask takes away.
 constexpr mode_t kNewFileMode = 0666;
 
+// Ctrl-Z, at which a file that is read as text ends, as DOS editors end one.
+constexpr std::uint8_t kTextEnd = 0x1A;
+
 using HostStatus = struct stat;
 
 inline std::optional<HostStatus> status_of_path(const std::string& path)

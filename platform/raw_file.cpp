@@ -60,7 +60,17 @@ std::optional<std::size_t> RawFile::read(std::span<std::uint8_t> bytes)
     const std::optional<std::size_t> count = byte_count(::read(descriptor_, bytes.data(), bytes.size()));
     if (!count || !text_)
         return count;
-    return drop_carriage_returns(bytes.first(*count));
+    return drop_carriage_returns(stop_at_text_end(bytes.first(*count)));
+}
+
+// The file stays at the Ctrl-Z, so that every read from there finds the end.
+std::span<std::uint8_t> RawFile::stop_at_text_end(std::span<std::uint8_t> bytes)
+{
+    const std::size_t end = text_of(bytes).find(static_cast<char>(kTextEnd));
+    if (end == std::string_view::npos)
+        return bytes;
+    std::ignore = seek(static_cast<std::int64_t>(end) - static_cast<std::int64_t>(bytes.size()), SeekOrigin::Current);
+    return bytes.first(end);
 }
 
 std::size_t RawFile::drop_carriage_returns(std::span<std::uint8_t> bytes)

@@ -16,7 +16,7 @@ struct OpenFlags {
     bool append = false;
     bool create = false;
     bool truncate = false;
-    bool text = false; // CR LF is read as LF
+    bool text = false; // CR LF is read as LF, and a Ctrl-Z ends the file
 };
 
 // An open file; it is closed when it goes out of scope.
@@ -44,6 +44,7 @@ public:
 private:
     RawFile(int descriptor, bool text) : descriptor_(descriptor), text_(text) {}
 
+    std::span<std::uint8_t> stop_at_text_end(std::span<std::uint8_t> bytes);
     std::size_t drop_carriage_returns(std::span<std::uint8_t> bytes);
 
     int descriptor_;

@@ -131,9 +131,18 @@ std::optional<std::uint8_t> Stream::get_untranslated()
 
 std::optional<std::uint8_t> Stream::get()
 {
+    if (at_text_end_)
+        return std::nullopt;
     const std::optional<std::uint8_t> byte = get_untranslated();
-    if (!text_ || byte != '\r')
+    if (!text_ || (byte != '\r' && byte != kTextEnd))
         return byte;
+    if (byte == kTextEnd) {
+        // A file stays at its end; the keyboard goes on with the keys typed after it.
+        if (!is_keyboard())
+            std::ignore = unget(*byte);
+        at_text_end_ = true;
+        return std::nullopt;
+    }
     const std::optional<std::uint8_t> next = get_untranslated();
     if (next == '\n')
         return next;
@@ -146,6 +155,7 @@ bool Stream::unget(std::uint8_t byte)
 {
     if (is_standard_output())
         return fail(EBADF);
+    at_text_end_ = false;
     if (!is_keyboard()) {
         turn_to(Motion::Reading);
         return std::ungetc(byte, host_stream()) != EOF;
@@ -208,6 +218,7 @@ bool Stream::seek(std::int32_t offset, SeekOrigin origin)
     if (is_keyboard())
         return fail(ESPIPE);
     motion_ = Motion::None;
+    at_text_end_ = false;
     return fseeko(host_stream(), offset, host_origin(origin)) == 0;
 }
 
@@ -227,7 +238,7 @@ std::optional<std::int32_t> Stream::position()
 
 bool Stream::at_end() const
 {
-    return is_keyboard() ? keyboard_.ended : std::feof(host_stream()) != 0;
+    return at_text_end_ || (is_keyboard() ? keyboard_.ended : std::feof(host_stream()) != 0);
 }
 
 bool Stream::has_error() const
@@ -237,6 +248,7 @@ bool Stream::has_error() const
 
 void Stream::clear_indicators()
 {
+    at_text_end_ = false;
     keyboard_.ended = false;
     std::clearerr(host_stream());
 }

@@ -16,7 +16,8 @@ enum class Buffering { Full, Line, None };
 
 class Stream {
 public:
-    // `mode` must be one of C's, and may have a "t". Without a "b", CR LF is read as LF.
+    // `mode` must be one of C's, and may have a "t". Without a "b", CR LF is read as LF, and a Ctrl-Z ends the input:
+    // it sets the end-of-file indicator, and a file stays in front of it.
     static std::optional<Stream> open(std::string_view name, std::string_view mode);
 
     // Standard input is the keyboard's stream of lines. A counted Ctrl-C does not end a read from it: `on_break` is
@@ -77,6 +78,7 @@ private:
     std::optional<StandardStream> standard_;
     KeyboardInput keyboard_;
     bool text_ = true;
+    bool at_text_end_ = false; // a Ctrl-Z has set the end-of-file indicator, and reads give nothing until it is cleared
     Motion motion_ = Motion::None;
 };
 

@@ -32,6 +32,15 @@ TEST(Description, TheLastNodeIsTheRootAndTheLastLoaderCounts)
     EXPECT_EQ(network.Loader_param, "-x  -y");
     EXPECT_EQ(symbol(network.symbols, network.pool, "other", SymbolMode::Find)->kind, SymbolKind::Node);
 
+    // A DOS editor ends a file with Ctrl-Z, and nothing behind it is read.
+    ASSERT_EQ(parse(network, "KAL31 root 1 2 f\r\nLOADER kload3\r\n\x1A"
+                             "KAL31 more")
+                  .status,
+              0);
+    EXPECT_EQ(network.Loader_exe, "kload3");
+    Network cut_short;
+    EXPECT_EQ(parse(cut_short, "KAL31 root 1 2 f\x1A\nLOADER kload3\n").err, "-- The loader program is undefined\n");
+
     const std::string longer(300, 'x');
     ASSERT_EQ(parse(network, "KAL31 root 1 2 " + longer.substr(0, 50) + "\nLOADER " + longer + " " + longer).status, 0);
     EXPECT_EQ(network.root_node().file.size(), 40);

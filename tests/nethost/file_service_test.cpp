@@ -72,6 +72,44 @@ TEST_F(Files, ReadsTranslateLineEndsOnlyInTextMode)
     EXPECT_EQ(on(5, SIO_FREAD, 1000).result, 50);
 }
 
+TEST_F(Files, TextModeEndsAtCtrlZ)
+{
+    folder.write("data.txt", "ab\r\x1A\ncd");
+    ASSERT_EQ(open("data.txt", "r"), 4);
+    EXPECT_EQ(on(4, SIO_FGETS, 20).text(), "ab\r");
+    EXPECT_EQ(on(4, SIO_FEOF).result, 0x20);
+    EXPECT_EQ(on(4, SIO_FGETC).result, -1);
+    EXPECT_EQ(on(4, SIO_FREAD, 10).result, 0);
+    EXPECT_EQ(on(4, SIO_FTELL).result, 0);
+    EXPECT_EQ(reply().payload, Words{3}) << "the file stays at its end";
+    on(4, SIO_CLEARERR);
+    EXPECT_EQ(on(4, SIO_FEOF).result, 0);
+    EXPECT_EQ(on(4, SIO_FGETC).result, -1);
+
+    EXPECT_EQ(on(4, SIO_FSEEK, 0, {4}).result, 0);
+    EXPECT_EQ(on(4, SIO_FGETS, 20).text(), "\n");
+    EXPECT_EQ(on(4, SIO_FEOF).result, 0);
+
+    ASSERT_EQ(open("data.txt", "rb"), 5);
+    EXPECT_EQ(on(5, SIO_FREAD, 10).bytes().substr(0, 7), "ab\r\x1A\ncd");
+
+    std::vector<int> results;
+    std::vector<std::string> lines;
+    at_console("ab\x1A"
+               "cd\n",
+               [&] {
+                   for (const bool clear : {false, false, true}) {
+                       if (clear)
+                           on(1, SIO_CLEARERR);
+                       results.push_back(named(SIO_GETS, {}).result);
+                       lines.push_back(reply().text());
+                       results.push_back(on(1, SIO_FEOF).result);
+                   }
+               });
+    EXPECT_THAT(results, ElementsAre(0, 0x20, -1, 0x20, 0, 0)) << "the keyboard goes on once the end is cleared";
+    EXPECT_THAT(lines, ElementsAre("ab", "", "cd"));
+}
+
 TEST_F(Files, PositionsCanBeToldAndSet)
 {
     folder.write("digits", "0123456789");

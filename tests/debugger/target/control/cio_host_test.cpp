@@ -101,6 +101,23 @@ TEST_F(CioHost, TextModeReadsCrLfAsLfEvenAcrossTwoReads)
     EXPECT_EQ(reply(), "a\r\nb\rc\r");
 }
 
+TEST_F(CioHost, TextModeEndsAtCtrlZ)
+{
+    folder.write("file", "ab\r\n\x1A"
+                         "cd");
+    ASSERT_GT(open(3, "file", kRead), 2);
+    EXPECT_EQ(call(CIO_READ, 3, 100), 3);
+    EXPECT_EQ(reply(), "ab\n");
+    EXPECT_EQ(call(CIO_READ, 3, 100), 0);
+    EXPECT_EQ(seek(3, 0, 1), 4) << "the file stays at its end";
+    EXPECT_EQ(seek(3, 1, 1), 5);
+    EXPECT_EQ(call(CIO_READ, 3, 100), 2);
+    EXPECT_EQ(reply(), "cd");
+
+    ASSERT_GT(open(3, "file", kBinary), 2);
+    EXPECT_EQ(call(CIO_READ, 3, 100), 7);
+}
+
 TEST_F(CioHost, ADescriptorThatIsNotOpenReachesNoFile)
 {
     ASSERT_GT(open(4, "closed", kUpdate | kCreate), 2);
