@@ -34,7 +34,7 @@ bool page_mapper_answers(const boards::HostInterface& host)
 } // namespace
 
 K30LoaderBoard::K30LoaderBoard(Bus& bus, const K30Revision& revision, std::string_view layer_prefix)
-    : state_{{bus}, revision}, layer_prefix_(layer_prefix), state_folder_(boards::k30_default_state_folder())
+    : state_{{bus}, revision}, layer_prefix_(layer_prefix)
 {
 }
 
@@ -59,7 +59,8 @@ void K30LoaderBoard::open(Port io_base)
 {
     state_.io_base = io_base;
     require(k30_read_smp_window(state_));
-    require(k30_load_config(state_, boards::k30_ic_file(state_folder_, io_base)));
+    const std::string folder = state_folder_.empty() ? boards::k30_default_state_folder() : state_folder_;
+    require(k30_load_config(state_, boards::k30_ic_file(folder, io_base)));
 }
 
 void K30LoaderBoard::probe()

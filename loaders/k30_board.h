@@ -29,7 +29,7 @@ public:
 private:
     boards::K30BoardState state_;
     std::string_view layer_prefix_;
-    std::string state_folder_;
+    std::string state_folder_; // from -icf, else empty for the default
 };
 
 } // namespace kaldran::loaders

@@ -1,11 +1,10 @@
 #include "boards/access/k30_state_files.h"
 
 #include "boards/access/k30_config.h"
-#include "platform/file_names.h"
 #include "platform/file_status.h"
 #include "platform/files.h"
 #include "platform/format.h"
-#include "platform/program.h"
+#include "platform/state_folder.h"
 
 #include <tuple>
 
@@ -45,7 +44,7 @@ void discard(std::string_view name)
 
 std::string k30_default_state_folder()
 {
-    return std::string(folder_part(invoked_path()));
+    return state_folder() + "/";
 }
 
 IcFile k30_ic_file(std::string_view folder, Port io_base)
@@ -75,6 +74,11 @@ BoardStatus k30_load_config(K30BoardState& board, const IcFile& file)
         return number.status;
     k30_adopt_config(board, number.value);
     return board.cnf_id != kNoConfig ? BRD_OK : CC_E_IC_FILE_INVALID;
+}
+
+BoardStatus k30_forget_config(const IcFile& file)
+{
+    return !is_writable(file.name) || remove_file(file.name) ? BRD_OK : CC_E_FILE_WRITE;
 }
 
 BoardStatus k30_save_config(const K30BoardState& board, const IcFile& file)

@@ -18,7 +18,7 @@ struct CrFile {
     std::string name;
 };
 
-// The folder in the path by which the program was started; empty, the current folder, if that has none.
+// The folder of the machine files, with its closing separator: the files belong with the board that they describe.
 std::string k30_default_state_folder();
 
 // The file's name follows `folder` directly, so a folder must end with its separator.
@@ -28,6 +28,10 @@ CrFile k30_cr_file(std::string_view folder, Port io_base);
 // Fills the state's configuration from the file. A board that has lost its configuration is BRD_E_NO_CONFIG, and the
 // stale file is deleted. The file's own failures are CC_E_IC_FILE_MISSING, CC_E_FILE_READ and CC_E_IC_FILE_INVALID.
 [[nodiscard]] BoardStatus k30_load_config(K30BoardState& board, const IcFile& file);
+
+// Removes the file before a download, so that no failure after it leaves a file that names another configuration. A
+// write-protected file is never believed, and stays. A failure is CC_E_FILE_WRITE.
+[[nodiscard]] BoardStatus k30_forget_config(const IcFile& file);
 
 // A failure is CC_E_FILE_WRITE, and leaves the old file.
 [[nodiscard]] BoardStatus k30_save_config(const K30BoardState& board, const IcFile& file);

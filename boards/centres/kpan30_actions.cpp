@@ -102,6 +102,7 @@ void cc30_set_config(Centre& centre, Kpan30Board& board)
         return;
     K30BoardState& state = board.state;
     cc_require(cc30_read_windows(state));
+    cc_require(k30_forget_config(board.ic_file));
     cc_require(k30_configure_isa_if(state, static_cast<int>(*number)));
     cc_require(k30_save_config(state, board.ic_file));
     cc_require(k30_read_smp_window(state)); // the download has switched it off

@@ -23,8 +23,9 @@ TEST_F(Kpan30, MostActionsNeedAConfiguration)
     for (const char* options : {"-im -im0 -id -frdi -ei -fsr", "-ds"})
         EXPECT_EQ(run30(options).exit_value, 0) << options;
 
+    folder.write("$IC$350.K30", Bytes{2});
     EXPECT_EQ(run30("-ic3", "\033"), failure("error: K30-IC>> KALDRAN-30 ISA I/F configuring is user aborted"));
-    EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(folder.names().empty()) << "the file goes before the download";
     EXPECT_EQ(run30("-ic3"), (CentreRun{3, "ISA I/F is set to configuration #3 (1xSMP @16KB)\n\n"}));
     EXPECT_EQ(run30("-ic"), (CentreRun{3, "ISA I/F configuration ID: #3 (1xSMP @16KB)\n\n"}));
 

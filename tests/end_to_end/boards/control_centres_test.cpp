@@ -11,10 +11,13 @@ using testing::Not;
 using testing::StartsWith;
 
 struct ControlCentres : testing::Test, Workbench {
+    // The machine's file goes, and what the tools have recorded beside it stays.
     void power_cycle() const
     {
-        for (const std::string& name : machines.names())
-            ASSERT_TRUE(remove_file(machines.path(name)));
+        for (const std::string& name : machines.names()) {
+            if (name.ends_with(".machine"))
+                ASSERT_TRUE(remove_file(machines.path(name)));
+        }
     }
 
     // As a shell starts an installed program: by its bare name.
@@ -62,25 +65,51 @@ TEST_F(ControlCentres, AnEmptyBusGivesEachProgramsOwnError)
     }
 }
 
-TEST_F(ControlCentres, WithNoFolderInItsPathKpan30KeepsItsFilesInTheCurrentOne)
+TEST_F(ControlCentres, TheKaldran30sFilesLieWithTheMachineThatTheyDescribe)
 {
+    ASSERT_EQ(run({"rawconv", build_path("examples/hello.nli"), "prog", "-fw32", "-l0"}).status, 0);
     EXPECT_EQ(run_along_path("kpan30 -ic").status, 255);
     EXPECT_EQ(run_along_path("kpan30 -ic4").status, 4);
     EXPECT_EQ(run_along_path("kpan30 -cre").status, 0);
-    EXPECT_EQ(names(), (std::vector<std::string>{"$CR$350.K30", "$IC$350.K30"}));
+    EXPECT_TRUE(machines.has("$IC$350.K30") && machines.has("$CR$350.K30"));
+    EXPECT_EQ(names(), std::vector<std::string>{"prog.bsf"});
+    EXPECT_THAT(run_along_path("kload30 prog -lg").out, HasSubstr("CNF_ID=#4"));
     EXPECT_EQ(run_along_path("kpan30 -crs").status, 0);
+
+    // Another machine has a configuration of its own.
+    const ScratchFolder other;
+    environment["KALDRAN_STATE"] = other.path();
+    EXPECT_EQ(run_along_path("kpan30 -ic2").status, 2);
+    environment.erase("KALDRAN_STATE");
+    EXPECT_EQ(run_along_path("kpan30 -ic").status, 4);
+
     power_cycle();
     EXPECT_THAT(run_along_path("kpan30 -c").out, HasSubstr("error: >> KALDRAN-30 ISA I/F configuration not set\n"));
-    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(machines.has("$IC$350.K30")) << "the board has lost its configuration";
 }
 
-TEST_F(ControlCentres, Kpan30aKeepsItsFileBesideItselfOrWhereItIsTold)
+TEST_F(ControlCentres, Kpan30aKeepsItsFileWhereItIsTold)
 {
     write("Tools/readme", "");
-    ASSERT_EQ(run({"ln", "-s", build_path("bin/kpan30a"), "Tools"}).status, 0);
-    EXPECT_EQ(run({"Tools/kpan30a", "-ic5"}).status, 5);
+    EXPECT_EQ(run({"kpan30a", "-ic5", "-icfTools/"}).status, 5);
     EXPECT_EQ(read_bytes("Tools/$IC$350.K30"), Bytes{5});
     EXPECT_EQ(run({"kpan30a", "-ic", "-icfTOOLS\\"}).status, 5);
+    EXPECT_FALSE(machines.has("$IC$350.K30"));
+}
+
+TEST_F(ControlCentres, ADownloadThatCannotBeRecordedLeavesNoConfigurationFile)
+{
+    ASSERT_EQ(run({"rawconv", build_path("examples/hello.nli"), "prog", "-fw32", "-l0"}).status, 0);
+    EXPECT_EQ(run({"kpan30", "-ic2"}).status, 2);
+    file_size_limit = 0;
+    const Result full = run({"kpan30", "-ic4"});
+    EXPECT_EQ(full.status, 255);
+    EXPECT_THAT(full.out, HasSubstr("error: file writing error\n"));
+    file_size_limit.reset();
+    EXPECT_FALSE(machines.has("$IC$350.K30")) << "it would name the configuration that the board had before";
+    const Result load = run({"kload30", "prog", "-lg"});
+    EXPECT_EQ(load.status, 1);
+    EXPECT_THAT(load.out, HasSubstr("error: KALDRAN-30 ISA I/F configuration file not found\n"));
 }
 
 TEST_F(ControlCentres, TheEmulatorsBaseComesFromTheDebuggersOptions)

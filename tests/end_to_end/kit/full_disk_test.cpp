@@ -24,7 +24,6 @@ const Save kSaves[] = {
     {"Ms", {"quodb"}, "map off\nms 0x2000,0x1400,saved\n", "saved.obj"},
     {"Vac", {"quodbw", "-profile", build_path("examples/demo.out")}, "malf main\nvac saved.txt\n", "saved.txt"},
     {"Vaa", {"quodbw", "-profile", build_path("examples/demo.out")}, "malf main\nvaa saved.txt\n", "saved.txt"},
-    {"Configuration", {"kpan30", "-ic4", "-icf./"}, "", "$IC$350.K30"},
     {"Control", {"kpan30", "-cre", "-crf./", "-icf./"}, "", "$CR$350.K30", {"kpan30", "-ic4", "-icf./"}},
 };
 
