@@ -134,15 +134,17 @@ std::optional<std::uint8_t> Stream::get()
     if (at_text_end_)
         return std::nullopt;
     const std::optional<std::uint8_t> byte = get_untranslated();
-    if (!text_ || (byte != '\r' && byte != kTextEnd))
+    if (!text_ || !byte)
         return byte;
-    if (byte == kTextEnd) {
+    if (*byte == kTextEnd) {
         // A file stays at its end; the keyboard goes on with the keys typed after it.
         if (!is_keyboard())
             std::ignore = unget(*byte);
         at_text_end_ = true;
         return std::nullopt;
     }
+    if (*byte != '\r')
+        return byte;
     const std::optional<std::uint8_t> next = get_untranslated();
     if (next == '\n')
         return next;
