@@ -39,7 +39,7 @@ void cmd_dlog(CommandDef& command)
     const std::string& name = command.args[0].text;
     if (name.empty() || equal_ignoring_case(name, "CLOSE"))
         return;
-    const bool append = starts_with_ignoring_case(command.args[1].text, "a");
+    const bool append = command.args[1].text.starts_with('a');
     log_file = File::open(name, append ? "a" : "w");
     if (!log_file)
         cmd_printf(ERROR_MSG, "\rCannot open log file");

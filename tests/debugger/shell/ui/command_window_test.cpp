@@ -96,6 +96,13 @@ TEST_F(CommandWindow, TheLogHasCommandsAsLinesAndOutputAsComments)
     cmd_printf(FIELD_TEXT, "\rnot logged");
     EXPECT_EQ(folder.read("session.log"), "old\n;said\n;quit more\ndlog Close\n;dlog Close");
 
+    for (const auto& [mode, kept] : {std::pair{"A", ""}, {"w", ""}, {"append", "again\n"}}) {
+        folder.write("mode.log", "again\n");
+        cmd_execute(pc_format("dlog %s,%s", folder.path("mode.log").c_str(), mode));
+        cmd_execute("dlog close");
+        EXPECT_EQ(folder.read("mode.log"), kept) << mode;
+    }
+
     cmd_execute("dlog " + folder.path("no/such.log"));
     EXPECT_EQ(last_message(), "Cannot open log file");
 

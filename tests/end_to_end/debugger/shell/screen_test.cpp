@@ -147,7 +147,20 @@ TEST_F(DebuggerScreen, SystemLeavesTheScreenAndComesBack)
     ASSERT_TRUE(shows("Type Carriage Return To Return To Debugger"));
     EXPECT_TRUE(screen().shows("out2side"));
     type(kEnter);
-    EXPECT_TRUE(shows_at("┌CPU", {1, 53}));
+    ASSERT_TRUE(shows_at("┌CPU", {1, 53}));
+
+    type("system \"echo again\"\r");
+    ASSERT_TRUE(shows("again"));
+    EXPECT_FALSE(screen().shows("out2side")) << "the shell gets a clear screen";
+    type(kEnter);
+    ASSERT_TRUE(shows_at("┌CPU", {1, 53}));
+
+    for (const std::string_view command : {"system \"/no/such/program\"", "system"}) {
+        bench.environment["COMSPEC"] = "/no/such/command.com";
+        ASSERT_TRUE(start({"quodb"}, "┌CPU"));
+        type(std::string(command) + "\r");
+        EXPECT_TRUE(shows("Cannot perform system command")) << command;
+    }
 }
 
 TEST_F(DebuggerScreen, FileAndCallsFollowAVisitByKeysAndMouse)
