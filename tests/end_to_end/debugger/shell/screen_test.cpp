@@ -255,6 +255,30 @@ TEST_F(DebuggerScreen, CModeWaitsInAsmModeUntilThePcIsInAFunction)
     EXPECT_TRUE(lacks("DISASSEMBLY"));
 }
 
+TEST_F(DebuggerScreen, AfterTheStartUpScriptTheCodeAtThePcChoosesTheMode)
+{
+    const std::string start_up = bench.read("init.cmd");
+    const struct {
+        std::string script;
+        CommandLine command;
+        bool file_shown;
+        bool disassembly_shown;
+    } cases[] = {
+        {"load sample\nasm\n", {"quodb"}, true, false},
+        {"mix\n", {"quodb", "sample"}, true, true},
+        {"asm\n", {"quodb", "sample"}, false, true},
+        {"load sample\nasm\n", {"quodb", "-min"}, false, false},
+    };
+    for (const auto& [script, command, file_shown, disassembly_shown] : cases) {
+        bench.write("init.cmd", start_up + script);
+        ASSERT_TRUE(start(command, "Done")) << script;
+        type("? 6*7\r");
+        ASSERT_TRUE(shows("42"));
+        EXPECT_EQ(screen().shows("FILE: main.c"), file_shown) << script;
+        EXPECT_EQ(screen().shows("DISASSEMBLY"), disassembly_shown) << script;
+    }
+}
+
 TEST_F(DebuggerScreen, ThePromptIsSetAndTheOutputCleared)
 {
     ASSERT_TRUE(start({"quodb", "sample"}, "Done"));
