@@ -139,6 +139,13 @@ TEST_F(CommandWindow, TargetErrorsAreReportedNewestFirst)
     EXPECT_EQ(dbg_report_target_errors(ErrorReport::Everything), 2);
     EXPECT_EQ(dbg_shell().pending, WIN_F_REGISTERS);
     EXPECT_EQ(last_message(), " --- Emulator not communicating with target") << "a notice silences what lies under it";
+
+    ASSERT_NE(dbg_shell().real_time_rate, 0);
+    stack = {error(-1200)};
+    EXPECT_EQ(dbg_report_target_errors(ErrorReport::Everything), 1);
+    EXPECT_EQ(last_message(), " --- Processor access timeout at 00001234");
+    EXPECT_EQ(dbg_shell().real_time_rate, 0) << "the real-time refresh stops";
+    dbg_shell().real_time_rate = kRealTimeRefreshRate;
 }
 
 TEST_F(CommandWindow, TheAbortPollAnswersOnlyToWhatItIsAskedFor)

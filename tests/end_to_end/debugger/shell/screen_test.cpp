@@ -163,6 +163,23 @@ TEST_F(DebuggerScreen, SystemLeavesTheScreenAndComesBack)
     }
 }
 
+TEST_F(DebuggerScreen, WatchAndDispFollowARealTimeRun)
+{
+    ASSERT_TRUE(start({"quodb", "-r", "sample"}, "FILE: main.c"));
+    const auto count_after = [&](std::string_view label) {
+        const std::string text = screen().text();
+        const std::size_t at = text.find(label);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+    };
+    for (const auto& [shown_by, label] : {std::pair{"wa count", "1: count "}, {"wr\rdisp *&count", "[0] "}}) {
+        type(std::string(shown_by) + "\rrun\r");
+        ASSERT_TRUE(until([&, label = label] { return count_after(label) > 0; })) << shown_by;
+        const int first = count_after(label);
+        EXPECT_TRUE(until([&, label = label] { return count_after(label) > first; })) << shown_by;
+        type("halt\r");
+    }
+}
+
 TEST_F(DebuggerScreen, FileAndCallsFollowAVisitByKeysAndMouse)
 {
     ASSERT_TRUE(start({"quodb", "sample"}, "FILE: main.c"));
