@@ -10,6 +10,7 @@ namespace kaldran::debugger {
 namespace {
 
 std::optional<File> log_file;
+bool log_lost = false;
 
 // A log with a gap in it is worse than one that is known to have ended.
 void check_written(bool written)
@@ -17,6 +18,7 @@ void check_written(bool written)
     if (written)
         return;
     log_file.reset();
+    log_lost = true;
     cmd_printf(ERROR_MSG, "\rCannot write log file");
 }
 
@@ -30,6 +32,11 @@ void cmd_log_write(std::string_view text)
 void cmd_log_flush()
 {
     check_written(!log_file || log_file->flush());
+}
+
+bool cmd_log_lost()
+{
+    return log_lost;
 }
 
 void cmd_dlog(CommandDef& command)
