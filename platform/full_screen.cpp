@@ -1,6 +1,9 @@
 #include "platform/full_screen.h"
 
 #include "platform/code_page.h"
+#include "platform/file_names.h"
+#include "platform/program.h"
+#include "platform/screen.h"
 #include "platform/terminal.h"
 
 #include <algorithm>
@@ -26,6 +29,8 @@ struct FullScreen {
     Clock::time_point next_frame;
     bool aside = false;
 } screen;
+
+bool unseen = false; // a screen has been opened that nothing shows
 
 Frame copy_of(const ScreenImage& image)
 {
@@ -99,10 +104,21 @@ void draw(const ScreenImage& image)
 
 void full_screen_open(ScreenImage (*source)())
 {
-    if (!output_is_terminal())
+    if (!output_is_terminal()) {
+        // Keys typed at the terminal still work, and someone is typing them without seeing anything.
+        if (!unseen && terminal_streams().input)
+            print_error("%s: the screen is not drawn, since standard output is not a terminal\n",
+                        file_part(invoked_path()));
+        unseen = true;
         return;
+    }
     screen = {source};
     terminal_take_screen();
+}
+
+bool full_screen_unseen()
+{
+    return unseen;
 }
 
 std::optional<std::chrono::milliseconds> full_screen_refresh()

@@ -22,6 +22,10 @@ struct ScreenImage {
 // From now on the terminal shows what `source` returns.
 void full_screen_open(ScreenImage (*source)());
 
+// True once a screen has been opened while standard output is not a terminal, so that nothing shows it. When standard
+// input is a terminal, the opening has said so on the error stream.
+bool full_screen_unseen();
+
 // Draws a frame if the terminal is out of date. When it is too soon for one, returns how long until it is due.
 std::optional<std::chrono::milliseconds> full_screen_refresh();
 

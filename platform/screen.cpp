@@ -124,6 +124,14 @@ void bios_set_cursor_shape(CursorShape shape)
         terminal_hide_cursor((shape & kCursorOff) != 0);
 }
 
+void clear_screen()
+{
+    full_screen_step_aside();
+    if (output_is_terminal())
+        send("\033[0m\033[H\033[2J");
+    screen.cursor = {};
+}
+
 void beep()
 {
     if (output_is_terminal())

@@ -58,6 +58,9 @@ constexpr CursorShape kCursorOff = 0x2000;
 CursorShape bios_cursor_shape();
 void bios_set_cursor_shape(CursorShape shape);
 
+// Blanks the terminal's main screen and puts the cursor at its top-left. A pipe gets nothing.
+void clear_screen();
+
 // Rings the terminal's bell.
 void beep();
 

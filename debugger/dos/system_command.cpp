@@ -6,11 +6,11 @@
 #include "debugger/shell/ui/command_window.h"
 #include "debugger/shell/ui/events.h"
 #include "platform/command.h"
-#include "platform/full_screen.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace kaldran::debugger {
 namespace {
@@ -20,11 +20,18 @@ constexpr std::uint32_t kReturnAtOnce = 0;
 constexpr std::uint32_t kWaitForKey = 1;
 constexpr std::uint32_t kKeepScreen = 2;
 
-// The host's error number, or 0 when the command has run, whatever its exit status.
+// The command interpreter's own statuses for a command that it could not start.
+constexpr int kNotExecutable = 126;
+constexpr int kNotFound = 127;
+
+// The host's error number, or 0 when the command has run, whatever else its exit status says.
 int run(std::string_view command_line)
 {
     cmd_log_flush();
-    return run_command(command_line) ? 0 : errno;
+    const std::optional<int> status = run_command(command_line);
+    if (!status)
+        return errno;
+    return *status == kNotExecutable || *status == kNotFound ? ENOENT : 0;
 }
 
 void wait_for_key()
@@ -44,7 +51,7 @@ void dos_cmd_system(CommandDef& command)
     const SavedScreen screen = con_save_screen();
     if (mode != kKeepScreen) {
         dbg_restore_startup_screen();
-        full_screen_step_aside();
+        clear_screen();
     }
 
     if (interactive)

@@ -2,15 +2,21 @@
 
 #include "debugger/shell/console/console.h"
 #include "debugger/shell/settings/build.h"
+#include "debugger/shell/ui/command_window.h"
+#include "debugger/shell/ui/events.h"
 #include "debugger/shell/ui/menus.h"
 #include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_drag.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "debugger/target/control/host_target.h"
 
+#include <chrono>
 #include <cstdlib>
 
 namespace kaldran::debugger {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 void send_to_first_with(WindowFlags flags)
 {
@@ -43,9 +49,31 @@ void route(const InputEvent& event)
         send_to_first_with(WIN_F_KEYS);
 }
 
+bool refreshing_running_target()
+{
+    return tgt_host().running && dbg_shell().real_time_rate != 0;
+}
+
+// While a real-time run goes on, the windows that follow the target show its values a few times a second.
+void refresh_running_target()
+{
+    static Clock::time_point next_refresh;
+    const Clock::time_point now = Clock::now();
+    if (now < next_refresh)
+        return;
+    next_refresh = now + std::chrono::milliseconds(std::chrono::seconds(1)) / dbg_shell().real_time_rate;
+    win_apply_updates(WIN_F_REALTIME);
+}
+
 InputEvent await_event()
 {
     con_allow_resize(true);
+    while (refreshing_running_target() && dbg_current_event().consumed &&
+           dbg_read_event(kAllEvents | kNoWait) == nullptr) {
+        refresh_running_target();
+        cmd_log_flush();
+        con_idle();
+    }
     const InputEvent event = dbg_unconsumed_event();
     con_allow_resize(false);
     return event;

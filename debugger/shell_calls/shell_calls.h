@@ -54,12 +54,16 @@ constexpr EventMask kAllEvents = kMouseEvents | kKeyEvents;
 
 constexpr std::uint16_t kAbortKey = kKeyEscape;
 
+// How many times a second the windows that follow a real-time run are refreshed, until a processor access times out.
+constexpr int kRealTimeRefreshRate = 4;
+
 struct ShellState {
     UpdateFlags pending = 0;           // flushed by the event loop after each event
     DisplayMode mode = DISPLAY_ASM;    // shown now
     DisplayMode user_mode = DISPLAY_C; // last chosen; C follows the code into assembly and back
     int debug_level = 0;
     bool profiler_mode = false;
+    int real_time_rate = kRealTimeRefreshRate; // refreshes a second while a real-time run goes on
 };
 
 ShellState& dbg_shell();

@@ -51,6 +51,22 @@ TEST_F(OutOfMemory, PatchGivesUpTheLineAndTakesTheNext)
     starved = false;
     EXPECT_EQ(pasm_patch("LDI 5,R0", WordAddress(0), {}, show), 0x08600005U);
     EXPECT_EQ(shown, "\r>> Out of memory, Aborting");
+
+    // Its error message is longer than a string holds without memory of its own.
+    shown.clear();
+    starved = true;
+    EXPECT_EQ(pasm_patch("LDI 5,R0,R1,R2,R3,R4,R5,R6,R7", WordAddress(0), {}, show), std::nullopt);
+    EXPECT_EQ(shown, "\r>> Out of memory, Aborting");
+
+    // The program's symbols are looked up as ever.
+    const auto lookup = [](std::string_view name) {
+        const std::string copy = std::string(name) + std::string(40, '_');
+        return copy.starts_with("x_") ? std::optional(WordAddress(0x1234)) : std::nullopt;
+    };
+    EXPECT_EQ(pasm_patch("LDI @x,R0", WordAddress(0), lookup, show), 0x08201234U);
+    starved = false;
+    EXPECT_EQ(pasm_patch("LDI 5,R0,R1", WordAddress(0), {}, show), std::nullopt);
+    EXPECT_EQ(shown, "\r>> Out of memory, Aborting\rLDI 5,R0,R1\r         ^\rError : WARNING - TRAILING OPERAND(S)");
 }
 
 TEST_F(OutOfMemory, TheTargetRefusesWhatItCannotRemember)

@@ -27,17 +27,52 @@ void activate_command_window()
     win_activate(cmd_window()->z_index);
 }
 
-// A mode that -min or the start-up script has chosen holds; C follows the code at the PC.
-DisplayMode first_display_mode()
+// -min holds for as long as no other mode is chosen. The start-up script's first line has already shown its request,
+// and a load asks for no mode in it, so the pending request alone would lose it whenever there is a script.
+bool minimal_kept()
 {
-    if (dbg_shell().user_mode != DISPLAY_MINIMAL)
-        scope_walk_call_stack();
-    if (dbg_shell().user_mode != DISPLAY_C)
-        return dbg_shell().user_mode;
+    return dbg_shell().user_mode == DISPLAY_MINIMAL;
+}
+
+bool current_source_found()
+{
     const FunctionSym* function = scope_function();
-    if (function == nullptr)
+    return function != nullptr && function->has_source();
+}
+
+// The mode of the request, or the one shown when nothing is asked for.
+DisplayMode requested_mode()
+{
+    const UpdateFlags request = dbg_shell().pending & kDisplayModes;
+    dbg_shell().pending &= ~kDisplayModes;
+    for (const DisplayMode mode : {DISPLAY_MIXED, DISPLAY_C, DISPLAY_ASM, DISPLAY_MINIMAL}) {
+        if ((request & mode) != 0)
+            return mode;
+    }
+    return dbg_shell().mode;
+}
+
+// After the script the code at the PC decides, whichever mode the script chose last: MIXED is kept, and otherwise C
+// is shown where the current function's source is found.
+DisplayMode mode_after_script()
+{
+    if (minimal_kept())
+        return DISPLAY_MINIMAL;
+    scope_walk_call_stack();
+    if (requested_mode() == DISPLAY_MIXED)
+        return DISPLAY_MIXED;
+    return current_source_found() ? DISPLAY_C : DISPLAY_ASM;
+}
+
+// A load that asks for no source mode shows ASM, and one that asks for it where the source is missing shows MIXED.
+DisplayMode mode_after_load()
+{
+    const DisplayMode requested = requested_mode();
+    if (minimal_kept())
+        return DISPLAY_MINIMAL;
+    if (requested != DISPLAY_C && requested != DISPLAY_MIXED)
         return DISPLAY_ASM;
-    return function->has_source() && !function->is_assembly() ? DISPLAY_C : DISPLAY_MIXED;
+    return current_source_found() ? requested : DISPLAY_MIXED;
 }
 
 void lay_out_and_draw()
@@ -91,12 +126,12 @@ void dbg_startup_script()
     take_startup_script(dbg_options().startup_script);
     dbg_report_target_errors(ErrorReport::UpToFatal);
 
+    dbg_shell().mode = mode_after_script();
     if (const std::optional<std::string>& program = dbg_options().program) {
         dbg_load_named_program(*program);
         dbg_report_target_errors(ErrorReport::UpToFatal);
+        dbg_shell().mode = mode_after_load();
     }
-
-    dbg_shell().mode = first_display_mode();
     lay_out_and_draw();
     dbg_report_target_errors(ErrorReport::UpToFatal);
 }

@@ -22,10 +22,10 @@ constexpr std::string_view kColorWords[] = {"BLACK",   "BLUE",   "GREEN", "CYAN"
 constexpr std::uint32_t kBrightWord = 8;
 constexpr std::uint32_t kBlinkWord = 9;
 
-// Anything beyond the largest screen is as wrong as this, and cannot overflow.
+// A signed count. Anything beyond the largest screen, or below zero, is as wrong as these, and cannot overflow.
 int cells(const ArgDesc& argument)
 {
-    return static_cast<int>(std::min<std::uint32_t>(argument.number(), kMaxScreenColumns + 1));
+    return std::clamp(static_cast<int>(static_cast<std::int32_t>(argument.number())), -1, kMaxScreenColumns + 1);
 }
 
 bool large_enough(const WindowRect& rect)

@@ -10,11 +10,12 @@
 
 namespace kaldran::debugger {
 
+// A run whose log is incomplete has not done all it was asked to.
 void dbg_exit(int exit_code)
 {
     tgt_stop_emulator();
     cmd_log_flush();
-    exit_program(exit_code);
+    exit_program(exit_code == 0 && cmd_log_lost() ? 1 : exit_code);
 }
 
 void dbg_quit()

@@ -8,8 +8,11 @@
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_manager.h"
 #include "platform/code_page.h"
+#include "platform/full_screen.h"
+#include "platform/screen.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace kaldran::debugger {
@@ -113,6 +116,17 @@ void log_message(std::string_view text, bool new_line)
     dbg_hook_output(text);
 }
 
+// Nothing shows the COMMAND window when standard output is not a terminal, so its errors go to the error stream too,
+// each as a line of its own.
+void echo_unseen_error(ScreenElement color, std::string_view text)
+{
+    if (color != ERROR_MSG || !full_screen_unseen())
+        return;
+    std::string line(text);
+    std::erase(line, '\t');
+    print_error("%s\n", line);
+}
+
 } // namespace
 
 TextWindow& cmd_open_window()
@@ -158,6 +172,7 @@ void cmd_print(ScreenElement color, std::string_view text)
     const bool new_line = text.starts_with('\r');
     if (new_line)
         text.remove_prefix(1);
+    echo_unseen_error(color, text);
     if (messages.window != nullptr) {
         show_message(*messages.window, message_field(color, utf8_to_pc_text(text)), new_line);
         if (color == ERROR_MSG && messages.sound)

@@ -30,6 +30,9 @@ void cmd_log_write(std::string_view text);
 // Brings the log file up to date; done whenever the debugger waits for the user, and at exit.
 void cmd_log_flush();
 
+// Some of what was meant for a log file could not be written.
+bool cmd_log_lost();
+
 // The build lines of VERSION.
 void cmd_version_report();
 

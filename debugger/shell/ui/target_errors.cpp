@@ -85,6 +85,9 @@ std::string error_text(const TargetError& error)
     }
 }
 
+// A target that no longer answers while it runs is not asked again by the real-time refresh.
+constexpr int kProcessorAccessTimeout = -1200;
+
 // Some registers are also memory words, and some memory words registers.
 void take_notice(TargetErrorCode code)
 {
@@ -105,6 +108,8 @@ int dbg_report_target_errors(ErrorReport mode)
             break;
         tgt_error_remove(tgt_target(), newest);
 
+        if (static_cast<int>(error.code) == kProcessorAccessTimeout)
+            dbg_shell().real_time_rate = 0;
         const bool notice = (error.classes & TGT_ERRC_NOTICE) != 0;
         if (!notice || !dbg_shell().profiler_mode)
             ++taken;

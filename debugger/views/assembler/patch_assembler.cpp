@@ -5,6 +5,10 @@
 #include "platform/allocation.h"
 #include "platform/format.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace kaldran::debugger {
 namespace {
 
@@ -98,13 +102,24 @@ PasmResult pasm_emit(const PasmScanner& scanner, std::uint32_t word)
     return scanner.error ? PasmResult(*scanner.error) : PasmResult(word);
 }
 
-// The two lists are all the memory that the assembler holds. If it cannot be had, the next line tries again.
-bool pasm_begin()
+// The program's symbol tables are not the assembler's to give up half-built, so their lookups allocate as ever.
+PasmLookup with_ordinary_allocation(const PasmLookup& lookup)
 {
-    return try_allocating([] {
-        pasm_load_opcodes();
-        pasm_load_registers();
-    });
+    if (!lookup)
+        return lookup;
+    return [&lookup](std::string_view name) {
+        struct Ordinary {
+            bool before = std::exchange(allocation_may_fail, false);
+            ~Ordinary() { allocation_may_fail = before; }
+        } const ordinary;
+        return lookup(name);
+    };
+}
+
+// The line, a caret under the place, and the message.
+std::vector<std::string> complaint_about(std::string_view line, const PasmError& error)
+{
+    return {pc_format("\r%s", line), pc_format("\r%*s", error.column + 1, "^"), pc_format("\rError : %s", error.text)};
 }
 
 } // namespace
@@ -116,22 +131,30 @@ PasmResult pasm_assemble(std::string_view line, WordAddress address, const PasmL
     return pasm_emit(scanner, word);
 }
 
+// The two lists are made by the first line that finds the memory for them. Whatever a line takes besides is given
+// back when it ends, also when memory runs out half-way; the next line starts afresh.
 std::optional<std::uint32_t> pasm_patch(std::string_view line, WordAddress address, const PasmLookup& lookup,
                                         const std::function<void(std::string_view)>& print_error)
 {
-    if (!pasm_begin()) {
+    const PasmLookup symbols = with_ordinary_allocation(lookup);
+    std::optional<std::uint32_t> word;
+    std::vector<std::string> complaint;
+    const bool had_memory = try_allocating([&] {
+        pasm_load_opcodes();
+        pasm_load_registers();
+        const PasmResult result = pasm_assemble(line, address, symbols);
+        if (const PasmError* error = std::get_if<PasmError>(&result))
+            complaint = complaint_about(line, *error);
+        else
+            word = std::get<std::uint32_t>(result);
+    });
+    if (!had_memory) {
         print_error("\r>> Out of memory, Aborting");
         return std::nullopt;
     }
-    const PasmResult result = pasm_assemble(line, address, lookup);
-    const PasmError* error = std::get_if<PasmError>(&result);
-    if (!error)
-        return std::get<std::uint32_t>(result);
-
-    print_error(pc_format("\r%s", line));
-    print_error(pc_format("\r%*s", error->column + 1, "^"));
-    print_error(pc_format("\rError : %s", error->text));
-    return std::nullopt;
+    for (const std::string& text : complaint)
+        print_error(text);
+    return word;
 }
 
 } // namespace kaldran::debugger

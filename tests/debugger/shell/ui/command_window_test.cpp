@@ -96,6 +96,13 @@ TEST_F(CommandWindow, TheLogHasCommandsAsLinesAndOutputAsComments)
     cmd_printf(FIELD_TEXT, "\rnot logged");
     EXPECT_EQ(folder.read("session.log"), "old\n;said\n;quit more\ndlog Close\n;dlog Close");
 
+    for (const auto& [mode, kept] : {std::pair{"A", ""}, {"w", ""}, {"append", "again\n"}}) {
+        folder.write("mode.log", "again\n");
+        cmd_execute(pc_format("dlog %s,%s", folder.path("mode.log").c_str(), mode));
+        cmd_execute("dlog close");
+        EXPECT_EQ(folder.read("mode.log"), kept) << mode;
+    }
+
     cmd_execute("dlog " + folder.path("no/such.log"));
     EXPECT_EQ(last_message(), "Cannot open log file");
 
@@ -132,6 +139,13 @@ TEST_F(CommandWindow, TargetErrorsAreReportedNewestFirst)
     EXPECT_EQ(dbg_report_target_errors(ErrorReport::Everything), 2);
     EXPECT_EQ(dbg_shell().pending, WIN_F_REGISTERS);
     EXPECT_EQ(last_message(), " --- Emulator not communicating with target") << "a notice silences what lies under it";
+
+    ASSERT_NE(dbg_shell().real_time_rate, 0);
+    stack = {error(-1200)};
+    EXPECT_EQ(dbg_report_target_errors(ErrorReport::Everything), 1);
+    EXPECT_EQ(last_message(), " --- Processor access timeout at 00001234");
+    EXPECT_EQ(dbg_shell().real_time_rate, 0) << "the real-time refresh stops";
+    dbg_shell().real_time_rate = kRealTimeRefreshRate;
 }
 
 TEST_F(CommandWindow, TheAbortPollAnswersOnlyToWhatItIsAskedFor)

@@ -36,6 +36,8 @@ TEST_F(ScreenCommands, MoveAndSizeKeepAWindowOnTheDesktop)
         {"move -1,1", start, "Invalid window position"},
         {"move 256,1", start, "Invalid window position"},
         {"move 0,1,3,10", start, "Invalid window size"},
+        {"move 0,1,-5,-5", start, "Invalid window size"},
+        {"move 0,1,80,2", start, "Invalid window size"},
         {"size 71,5", start, "Invalid window size"},
         {"size 0x7fffffff,5", start, "Invalid window size"},
         {"win grid", start, "Window not found"},

@@ -147,7 +147,37 @@ TEST_F(DebuggerScreen, SystemLeavesTheScreenAndComesBack)
     ASSERT_TRUE(shows("Type Carriage Return To Return To Debugger"));
     EXPECT_TRUE(screen().shows("out2side"));
     type(kEnter);
-    EXPECT_TRUE(shows_at("┌CPU", {1, 53}));
+    ASSERT_TRUE(shows_at("┌CPU", {1, 53}));
+
+    type("system \"echo again\"\r");
+    ASSERT_TRUE(shows("again"));
+    EXPECT_FALSE(screen().shows("out2side")) << "the shell gets a clear screen";
+    type(kEnter);
+    ASSERT_TRUE(shows_at("┌CPU", {1, 53}));
+
+    for (const std::string_view command : {"system \"/no/such/program\"", "system"}) {
+        bench.environment["COMSPEC"] = "/no/such/command.com";
+        ASSERT_TRUE(start({"quodb"}, "┌CPU"));
+        type(std::string(command) + "\r");
+        EXPECT_TRUE(shows("Cannot perform system command")) << command;
+    }
+}
+
+TEST_F(DebuggerScreen, WatchAndDispFollowARealTimeRun)
+{
+    ASSERT_TRUE(start({"quodb", "-r", "sample"}, "FILE: main.c"));
+    const auto count_after = [&](std::string_view label) {
+        const std::string text = screen().text();
+        const std::size_t at = text.find(label);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+    };
+    for (const auto& [shown_by, label] : {std::pair{"wa count", "1: count "}, {"wr\rdisp *&count", "[0] "}}) {
+        type(std::string(shown_by) + "\rrun\r");
+        ASSERT_TRUE(until([&, label = label] { return count_after(label) > 0; })) << shown_by;
+        const int first = count_after(label);
+        EXPECT_TRUE(until([&, label = label] { return count_after(label) > first; })) << shown_by;
+        type("halt\r");
+    }
 }
 
 TEST_F(DebuggerScreen, FileAndCallsFollowAVisitByKeysAndMouse)
@@ -240,6 +270,30 @@ TEST_F(DebuggerScreen, CModeWaitsInAsmModeUntilThePcIsInAFunction)
     type("restart\r");
     EXPECT_TRUE(shows("FILE: main.c"));
     EXPECT_TRUE(lacks("DISASSEMBLY"));
+}
+
+TEST_F(DebuggerScreen, AfterTheStartUpScriptTheCodeAtThePcChoosesTheMode)
+{
+    const std::string start_up = bench.read("init.cmd");
+    const struct {
+        std::string script;
+        CommandLine command;
+        bool file_shown;
+        bool disassembly_shown;
+    } cases[] = {
+        {"load sample\nasm\n", {"quodb"}, true, false},
+        {"mix\n", {"quodb", "sample"}, true, true},
+        {"asm\n", {"quodb", "sample"}, false, true},
+        {"load sample\nasm\n", {"quodb", "-min"}, false, false},
+    };
+    for (const auto& [script, command, file_shown, disassembly_shown] : cases) {
+        bench.write("init.cmd", start_up + script);
+        ASSERT_TRUE(start(command, "Done")) << script;
+        type("? 6*7\r");
+        ASSERT_TRUE(shows("42"));
+        EXPECT_EQ(screen().shows("FILE: main.c"), file_shown) << script;
+        EXPECT_EQ(screen().shows("DISASSEMBLY"), disassembly_shown) << script;
+    }
 }
 
 TEST_F(DebuggerScreen, ThePromptIsSetAndTheOutputCleared)

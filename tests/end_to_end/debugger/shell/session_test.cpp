@@ -109,6 +109,26 @@ TEST_F(Session, SystemLendsTheTerminalToAShellAndTakesItBack)
     EXPECT_NE(terminal.screen().row(49), "");
 }
 
+TEST_F(Session, WithoutAScreenTheErrorsGoToTheErrorStream)
+{
+    const Workbench::Result batch = bench_.run({"quodb", "-x"}, "dlog /dev/full\n? 1+1\nnonsense\nquit\n");
+    EXPECT_EQ(batch.status, 1) << "the log was lost";
+    EXPECT_THAT(batch.err, testing::HasSubstr("Cannot write log file\n"));
+    EXPECT_THAT(batch.err, testing::HasSubstr("Command \"NONSENSE\" not found\n"));
+    EXPECT_EQ(batch.out, "");
+
+    TerminalSession terminal(bench_, {"sh", "-c", "exec " + build_path("bin/quodb") + " >shown.txt"});
+    EXPECT_TRUE(terminal.wait_for("quodb: the screen is not drawn, since standard output is not a terminal"));
+    // Keys typed during start-up are dropped, so the line is typed until it is answered.
+    EXPECT_TRUE(terminal.wait_until([&] {
+        terminal.type("? nosuch\r");
+        return terminal.screen().shows("Name \"nosuch\" not found");
+    }));
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.wait_for_exit(), 0);
+    EXPECT_EQ(terminal.output().find("the screen is not drawn"), terminal.output().rfind("the screen is not drawn"));
+}
+
 TEST_F(Session, TheModeChosenAtStartUpHolds)
 {
     start({"quodb", "-min", build_path("examples/demo")});
