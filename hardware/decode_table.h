@@ -214,6 +214,13 @@ constexpr const DasmDecodeRow& dasm_decode(std::uint32_t word)
     return kDasmDecodeTable[InstructionWord{word}.decode_index()];
 }
 
+// Whether a conditional branch runs the three words after it before it goes. A CALLcond never does, whatever its
+// bit 21 says: it goes at once and returns to the word after it.
+constexpr bool dasm_is_delayed(std::uint32_t word)
+{
+    return InstructionWord{word}.is_delayed() && dasm_decode(word).mnemonic != Mnemonic::Call;
+}
+
 // False for a word outside the instruction set, and for one whose fields name a register, an addressing mode or a
 // condition that its instruction cannot have. Such a word disassembles as ".word" and does nothing when it runs.
 [[nodiscard]] bool dasm_is_instruction(std::uint32_t value);

@@ -1,5 +1,6 @@
-// Stepping with the windows following, the answer to Esc, and loading a large symbol table.
+// Stepping with the windows following, the answer to Esc, loading a large symbol table, and decoding deep names.
 
+#include "debugger/program/symbols/demangler/demangler.h"
 #include "platform/format.h"
 #include "tests/benchmarks/timed_command.h"
 #include "tests/support/coff/object_builder.h"
@@ -94,10 +95,25 @@ void load(benchmark::State& state)
     time_command(state, bench, {"quodb", "large"});
 }
 
+// Foo<Foo<...<int>...>>::f(), its template nested as deep as the argument says. The rate stays the same at every depth.
+void decode(benchmark::State& state)
+{
+    std::string component = "12Foo__pt__2_i";
+    for (long level = 1; level < state.range(); ++level) {
+        const std::string name = pc_format("Foo__pt__%ld_", component.size() + 1) + component;
+        component = pc_format("%ld", name.size()) + name;
+    }
+    const std::string encoded = "__f__" + component + "Fv";
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(debugger::dem_demangle_full(encoded));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(encoded.size()));
+}
+
 BENCHMARK_CAPTURE(steps, instructions, "asm")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(steps, source_lines, "c")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(escape)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(load)->Arg(2000)->Arg(4000)->Arg(8000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(decode)->Arg(5)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace kaldran::test

@@ -23,12 +23,12 @@ std::int16_t section_page(const ObjectModule* module, int section)
     return module ? static_cast<std::int16_t>(sym_section_page(*module, section)) : std::int16_t{0};
 }
 
-// Null when the user has closed the list of namesakes without choosing.
+// The user may close the list of namesakes without choosing, and so end the command.
 ExprTree function_node(FunctionSym& first)
 {
     FunctionSym* function = first.has_namesakes() ? sym_disambiguate(first) : &first;
     if (!function)
-        return nullptr;
+        return expr_error("\rAborted by user");
     return expr_alloc_node({.op = TokenCode::NAME,
                             .type = function->type,
                             .value = function->start.value,

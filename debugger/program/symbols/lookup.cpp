@@ -167,15 +167,11 @@ const VariableSym* sym_find_local(FunctionSym& function, std::string_view name)
     });
 }
 
+// The word just past a variable counts as its own, as in "table+10", even where the next variable begins.
 const VariableSym* sym_data_at(WordAddress address)
 {
-    const auto size_of = [](const VariableSym& variable) { return variable.size_bits / kScalarBits; };
-    const VariableSym* holder = first_data([&](const VariableSym& variable) {
-        return address.value == variable.value || address.value - variable.value < size_of(variable);
-    });
-    // An address that belongs to nothing else is still named after the variable that it follows, as in "table+8".
-    return holder ? holder : first_data([&](const VariableSym& variable) {
-        return address.value - variable.value == size_of(variable);
+    return first_data([&](const VariableSym& variable) {
+        return address.value - variable.value <= variable.size_bits / kScalarBits;
     });
 }
 

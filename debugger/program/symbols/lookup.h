@@ -43,7 +43,7 @@ std::optional<WordAddress> sym_address_of(std::string_view name);
 // The local that is in scope in one of the function's frames, else a static local.
 const VariableSym* sym_find_local(FunctionSym& function, std::string_view name);
 
-// The variable whose storage holds the address.
+// The first variable, in lookup order, from whose start to the word past its end the address lies.
 const VariableSym* sym_data_at(WordAddress address);
 
 // The stack variable that the code at the address reaches with this offset from the frame pointer.

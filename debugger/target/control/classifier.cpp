@@ -53,7 +53,7 @@ void exec_classify_cond(StepLists& lists, InstructionWord word, WordAddress addr
 {
     const bool is_call = dasm_decode(word.value).mnemonic == Mnemonic::Call;
     if (word.is_relative()) {
-        const WordAddress target = word.relative_target(address, word.is_delayed());
+        const WordAddress target = word.relative_target(address, dasm_is_delayed(word.value));
         if (is_call)
             exec_add_call_target(lists, target, DISPLAY_ASM);
         else
@@ -72,14 +72,14 @@ bool is_conditional_transfer(const DasmDecodeRow& row)
 
 WordAddress after_conditional(InstructionWord word, WordAddress address)
 {
-    return address + 1 + (word.is_delayed() ? kDelaySlots : 0);
+    return address + 1 + (dasm_is_delayed(word.value) ? kDelaySlots : 0);
 }
 
 TransferTarget conditional_transfer(InstructionWord word, WordAddress address)
 {
     TransferTarget transfer;
     if (word.is_relative())
-        transfer.target = word.relative_target(address, word.is_delayed());
+        transfer.target = word.relative_target(address, dasm_is_delayed(word.value));
     else
         transfer.target = WordAddress(tgt_read_register(word.operand_register()).value_or(0) & kAddressMask);
     // A decrement-and-branch falls through when its counter runs out, whatever its condition.

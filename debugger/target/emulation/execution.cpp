@@ -7,11 +7,11 @@
 namespace kaldran::debugger {
 namespace {
 
+// A benchmark that is pending stays so: the first trap stop after it gives its length, whatever runs in between.
 void begin_run(EmuState& emu, EmuRunState state)
 {
     emu.run_state = state;
     emu.cycle_count = 0;
-    emu.benchmark_pending = false;
     emu.pc_moved_back = false;
 }
 
@@ -44,10 +44,10 @@ std::optional<TargetStatus> status_at_rest(EmuState& emu)
         return std::nullopt;
 
     emu.run_state = EmuRunState::Halted;
-    if (std::exchange(emu.benchmark_pending, false))
-        emu_add_cycles(emu, *cycles);
     if (!stands_on_trap(*idl))
         return TGT_ST_HALTED;
+    if (std::exchange(emu.benchmark_pending, false))
+        emu_add_cycles(emu, *cycles);
     return move_pc_back(emu) ? std::optional(TGT_ST_HALTED | TGT_ST_BREAKPOINT) : std::nullopt;
 }
 

@@ -129,7 +129,6 @@ bool emu_identify_silicon(EmuState& emu)
 bool emu_reset(EmuState& emu, EmuCode /*code*/, TargetRequest& /*request*/)
 {
     emu.cycle_count = 0;
-    emu.benchmark_pending = false;
     emu.pc_moved_back = false;
     const bool halted = emu_init_controller(emu) && emu_read_state(emu, kDataPath) && emu_read_status(emu);
     if (!halted || !emu_identify_silicon(emu) || !emu_load_scan_tables(emu) || !emu_load_reset_image(emu) ||

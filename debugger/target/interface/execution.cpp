@@ -135,6 +135,9 @@ bool start(Target& target, TargetCode code, TargetRequest& request)
 // which the target has stopped (`met`), or one that the caller has planted under the PC since.
 bool start_from_breakpoint(Target& target, TargetCode code, TargetRequest& request, WordAddress stop, bool met)
 {
+    // A benchmark still pending from an earlier run ends here unmeasured, or the step's trap stop would measure it.
+    if (code == TGT_RUN_BENCH)
+        target.emu.benchmark_pending = false;
     if (!tgt_step_off_bp(target, stop, met))
         return false;
     const bool used_up = request.count == 1 && !is_unattended(code);

@@ -140,7 +140,7 @@ std::string dasm_fmt_long(const DasmInstruction& insn)
 
 std::string dasm_fmt_bcond(const DasmInstruction& insn)
 {
-    const bool delayed = insn.row.mnemonic != Mnemonic::Call && insn.word.is_delayed();
+    const bool delayed = dasm_is_delayed(insn.word.value);
     return line(dasm_put_mnem_cond(insn, insn.word.condition(), delayed), dasm_put_target(insn, delayed));
 }
 

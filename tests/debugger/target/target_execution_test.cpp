@@ -257,8 +257,36 @@ TEST_F(TargetExecutionTest, AFreeRunShutsOutEverythingUntilItIsTakenBack)
         EXPECT_EQ(drain_code(), -2060);
         ASSERT_TRUE(request(TGT_HALT));
         expect_endless_program_undisturbed();
-        EXPECT_EQ(get(kClockRegister) > 0, code == TGT_RUN_BENCH);
+        EXPECT_EQ(get(kClockRegister), 0U); // a halt measures no benchmark
     }
+}
+
+// A benchmark is measured by the first status that finds the processor on a trap, whatever run or step has come in
+// between; a halt gives it no length.
+TEST_F(TargetExecutionTest, OnlyATrapStopEndsABenchmark)
+{
+    const TestProgram program = load(kSumProgram);
+    const WordAddress start = program["start"];
+    ASSERT_TRUE(request(TGT_RUN_BENCH));
+    machine.run_dsp(1000);
+    ASSERT_TRUE(request(TGT_HALT));
+    EXPECT_EQ(get(kClockRegister), 0U);
+
+    put(kScanPc, start.value);
+    ASSERT_EQ(go(TGT_STEP, 1), kHalted);
+    ASSERT_TRUE(set_bp(program["done"]));
+    ASSERT_EQ(go(TGT_RUN), kAtBreakpoint);
+    EXPECT_EQ(get(kClockRegister), 47U);
+
+    // A new benchmark that ends with its step off the breakpoint under the PC is that one instruction.
+    ASSERT_TRUE(request(TGT_CLEAR_ALL_BP) && request(TGT_RUN_BENCH));
+    machine.run_dsp(1000);
+    ASSERT_TRUE(request(TGT_HALT));
+    put(kScanPc, start.value);
+    ASSERT_TRUE(set_bp(start) && set_bp(start + 1));
+    ASSERT_TRUE(request(TGT_RUN_BENCH, {.address = start, .attribute = TGT_BP_SOFTWARE}));
+    EXPECT_EQ(status(), kAtBreakpoint);
+    EXPECT_EQ(get(kClockRegister), 1U);
 }
 
 TEST_F(TargetExecutionTest, AFreeRunWaitsAtABreakpointAndResetKeepsIt)

@@ -44,9 +44,15 @@ DspFloatStatus dspf_add(DspFloat& a, DspFloat b)
     return store(a, float_add(dspf_unpack(a), dspf_unpack(b)));
 }
 
+// b is negated as a number of its own and then added, so that a - b and a + (-b) agree to the last bit. Where -b lies
+// outside the range (b the most negative value, or a power of two at the smallest exponent) the difference is taken
+// exactly instead, so that x - x is still zero and x == x holds.
 DspFloatStatus dspf_subtract(DspFloat& a, DspFloat b)
 {
-    return store(a, float_subtract(dspf_unpack(a), dspf_unpack(b)));
+    const FloatResult negated = float_negate(dspf_unpack(b));
+    if (negated.range != FloatRange::Inside)
+        return store(a, float_subtract(dspf_unpack(a), dspf_unpack(b)));
+    return store(a, float_add(dspf_unpack(a), negated.value));
 }
 
 DspFloatStatus dspf_multiply(DspFloat& a, DspFloat b)

@@ -5,8 +5,11 @@
 #include "debugger/program/symbols/demangler/demangler.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 namespace kaldran::debugger {
 
@@ -17,6 +20,32 @@ constexpr std::string_view kSeparator = "__";
 struct NameCount {
     std::size_t value = 0;
     NamePosition end = 0;
+};
+
+// The rules that can lead back to themselves, and what besides its start decides what a piece reads and prints.
+enum class Piece : std::uint8_t { EntityName, ClassName, Type, TypeLead, TypeTrail };
+
+struct PieceKey {
+    Piece piece;
+    NamePosition start;
+    std::size_t length = 0;
+    std::size_t variant = 0; // the flags and places that change the text
+
+    bool operator==(const PieceKey&) const = default;
+};
+
+struct PieceKeyHash {
+    std::size_t operator()(const PieceKey& key) const
+    {
+        const std::hash<std::size_t> hash;
+        return hash(key.start) ^ hash(key.length * 31 + key.variant) << 1 ^ static_cast<std::size_t>(key.piece);
+    }
+};
+
+// A piece read without an error: where it ends and, once it has been printed, the length of its text.
+struct PieceRead {
+    NamePosition end = 0;
+    std::optional<std::size_t> size;
 };
 
 class Decoder {
@@ -54,29 +83,58 @@ public:
         return end;
     }
 
-    // Applies a rule that can lead back to itself. The pieces of a type are read more than once, so the work doubles
-    // with each level and is bounded as well as the depth.
+    // Applies a rule that can lead back to itself, to the depth limit.
     template <typename Rule>
-    NamePosition nested(NamePosition position, Rule rule)
+    NamePosition nested(const PieceKey& key, Rule rule)
     {
-        if (failed() || depth_ == kMaxDepth || ++steps_ > kMaxSteps)
-            return fail(position);
+        if (failed() || depth_ == kMaxDepth)
+            return fail(key.start);
         ++depth_;
-        const NamePosition end = rule();
+        const NamePosition end = remembered(key, rule);
         --depth_;
+        return end;
+    }
+
+    // The grammar reads most pieces more than once, the inner ones of a nested name once for each level around them.
+    // So a piece is read again only where its text is still to be stored; elsewhere what was found the first time
+    // stands in for it. The work then grows with the name and its text, not with its nesting.
+    template <typename Rule>
+    NamePosition remembered(const PieceKey& key, Rule rule)
+    {
+        if (failed())
+            return key.start;
+        if (const auto known = pieces_.find(key); known != pieces_.end() && !needs_reading(known->second))
+            return reuse(known->second);
+        const bool printing = suppression_ == 0;
+        const std::size_t size_before = result_.needed_size;
+        const NamePosition end = rule();
+        if (!failed()) {
+            PieceRead& read = pieces_[key];
+            read.end = end;
+            if (printing)
+                read.size = result_.needed_size - size_before;
+        }
         return end;
     }
 
 private:
     static constexpr unsigned kMaxDepth = 100;
-    static constexpr unsigned kMaxSteps = 100000;
+
+    bool needs_reading(const PieceRead& read) const { return suppression_ == 0 && !(result_.overflow && read.size); }
+
+    NamePosition reuse(const PieceRead& read)
+    {
+        if (suppression_ == 0)
+            result_.needed_size += *read.size;
+        return read.end;
+    }
 
     std::string_view input_;
     std::size_t capacity_;
     DemangledName result_;
     unsigned suppression_ = 0;
     unsigned depth_ = 0;
-    unsigned steps_ = 0;
+    std::unordered_map<PieceKey, PieceRead, PieceKeyHash> pieces_;
 };
 
 // ---- names.cpp ----

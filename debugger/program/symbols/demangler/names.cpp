@@ -161,7 +161,8 @@ NamePosition member_pointer(Decoder& in, NamePosition type, NamePosition start)
 NamePosition dem_entity_name(Decoder& in, NamePosition start, std::size_t length,
                              std::optional<NamePosition> class_name)
 {
-    return in.nested(start, [&] {
+    const PieceKey key{Piece::EntityName, start, length, class_name ? *class_name + 1 : 0};
+    return in.nested(key, [&] {
         std::optional<NamePosition> special;
         if ((length == kUncounted || length >= kSpecialNameLength) && in.has(start, kSeparator))
             special = special_name(in, start, class_name);
@@ -175,7 +176,8 @@ NamePosition dem_class_name(Decoder& in, NamePosition start, bool last_only)
 {
     if (in.at(start) != 'Q')
         return counted_name(in, start);
-    return in.nested(start, [&] { return qualified_name(in, start, last_only); });
+    return in.nested({Piece::ClassName, start, 0, last_only ? 1U : 0U},
+                     [&] { return qualified_name(in, start, last_only); });
 }
 
 // The count in front of the list is in characters, not arguments.

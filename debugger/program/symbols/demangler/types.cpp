@@ -167,15 +167,19 @@ NamePosition arguments(Decoder& in, NamePosition position)
 
 } // namespace
 
+// A repeated argument prints the same type again.
 NamePosition dem_type(Decoder& in, NamePosition start)
 {
-    dem_type_lead(in, start, false, false);
-    return dem_type_trail(in, start, false);
+    return in.remembered({Piece::Type, start}, [&] {
+        dem_type_lead(in, start, false, false);
+        return dem_type_trail(in, start, false);
+    });
 }
 
 void dem_type_lead(Decoder& in, NamePosition start, bool parenthesise, bool blank)
 {
-    in.nested(start, [&] {
+    const std::size_t flags = (parenthesise ? 2U : 0U) | (blank ? 1U : 0U);
+    in.nested({Piece::TypeLead, start, 0, flags}, [&] {
         lead(in, start, parenthesise, blank);
         return start;
     });
@@ -183,7 +187,8 @@ void dem_type_lead(Decoder& in, NamePosition start, bool parenthesise, bool blan
 
 NamePosition dem_type_trail(Decoder& in, NamePosition start, bool parenthesise)
 {
-    return in.nested(start, [&] { return trail(in, start, parenthesise); });
+    return in.nested({Piece::TypeTrail, start, 0, parenthesise ? 1U : 0U},
+                     [&] { return trail(in, start, parenthesise); });
 }
 
 NamePosition dem_arg_list(Decoder& in, NamePosition start)

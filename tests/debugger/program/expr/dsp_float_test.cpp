@@ -75,6 +75,9 @@ TEST(DspFloat, ResultsAtTheEdgesOfTheRange)
         {dspf_add, kLargest, kLargest, kLargest, OutOfRange},
         {dspf_add, kMostNegative, kMostNegative, kMostNegative, OutOfRange},
         {dspf_subtract, {0x81400000}, kSmallest, kZero, OutOfRange},
+        {dspf_subtract, kSmallest, kSmallest, kZero, Ok},
+        // -b is 2^33, 56 binary places above a, so the sum is -b itself.
+        {dspf_subtract, {0xE9FF0F87}, {0x20800000}, {0x21000000}, Ok},
         {dspf_multiply, kMinusTwo, kMinusOne, kTwo, Ok},
         {dspf_multiply, kZero, kMostNegative, kZero, Ok},
         {dspf_multiply, kLargest, kMinusTwo, kMostNegative, OutOfRange},

@@ -106,13 +106,38 @@ std::string repeated(std::string_view piece, int count)
     return text;
 }
 
-// The first two would overflow the stack; the third takes twice as long with each level.
+// Foo<Foo<...<int>...>>::f(), its template nested `depth` deep.
+NameCase nested_template(int depth, std::string& encoded, std::string& full)
+{
+    std::string component = "12Foo__pt__2_i";
+    for (int level = 1; level < depth; ++level) {
+        const std::string name = "Foo__pt__" + std::to_string(component.size() + 1) + "_" + component;
+        component = std::to_string(name.size()) + name;
+    }
+    encoded = "__f__" + component + "Fv";
+    full = repeated("Foo<", depth) + "int" + repeated(">", depth) + "::f()";
+    return {encoded, full, "f"};
+}
+
+// Nesting beyond the depth limit would overflow the stack; within it, a name decodes whatever its shape.
 TEST(Demangler, EndlessNestingIsAnError)
 {
     EXPECT_TRUE(dem_demangle_full("__f__F" + repeated("P", 1000000) + "i").error);
     EXPECT_TRUE(dem_demangle_full("____" + repeated("Q1_", 1000000) + "1A").error);
-    EXPECT_TRUE(dem_demangle_full("__f__" + repeated("F", 90) + "i").error);
     EXPECT_FALSE(dem_demangle_full("__f__F" + repeated("P", 40) + "i").error);
+
+    const DemangledName functions = dem_demangle_full("__f__" + repeated("F", 90) + "i");
+    EXPECT_FALSE(functions.error);
+    EXPECT_EQ(functions.text, "f(" + repeated("(", 89) + "int" + repeated(")", 90));
+
+    std::string encoded;
+    std::string full;
+    for (const int depth : {15, 40}) {
+        const NameCase name = nested_template(depth, encoded, full);
+        EXPECT_EQ(dem_demangle_full(name.encoded).text, name.full) << depth;
+        EXPECT_FALSE(dem_demangle_full(name.encoded).error) << depth;
+    }
+    EXPECT_TRUE(dem_demangle_full(nested_template(100, encoded, full).encoded).error);
 }
 
 TEST(Demangler, DamagedNamesKeepTheResultsConsistent)

@@ -69,6 +69,8 @@ Bytes sample_program(CoffLayout layout = {})
     builder.variable("_calls", Static, 0x2012);
     builder.variable("_count", Argument, static_cast<std::uint32_t>(-2));
     builder.end_function();
+    builder.variable("_second", External, 0x2031); // later in the list, which is built from its head
+    builder.variable("_first", External, 0x2030);
     builder.variable("_table", External, 0x2020, kIntArray, {.size = 320, .dimensions = {10, 0, 5, 0}});
     builder.label("_table", 0x2020);
     builder.label("_table_end", 0x202A);
@@ -111,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(EveryFormat, LoadsCodeAndTables)
 {
-    EXPECT_THAT(shell.output, EndsWith("\r 13 Symbols loaded\rDone"));
+    EXPECT_THAT(shell.output, EndsWith("\r 15 Symbols loaded\rDone"));
     EXPECT_EQ(machine.peek(kHelper + 15), kNopWord);
     EXPECT_EQ(tgt_read_register(kRowPc), kTextStart);
     EXPECT_FALSE(sym_find_source_file("main.c")->not_found);
@@ -187,9 +189,10 @@ TEST_P(EveryFormat, MapsBetweenLinesAndAddresses)
 TEST_F(Symbols, NamesAddresses)
 {
     ASSERT_TRUE(load(sample_program()));
+    // The first in list order whose range holds the address, its end included.
     const std::pair<std::uint32_t, std::string_view> data[] = {
-        {0x1FFF, "none"}, {0x2001, "origin"}, {0x2002, "origin"},    {0x2003, "none"},
-        {0x2010, "n"},    {0x2029, "table"},  {0x202A, "table_end"},
+        {0x1FFF, "none"},  {0x2001, "origin"}, {0x2002, "origin"}, {0x2003, "none"},  {0x2010, "n"},
+        {0x2029, "table"}, {0x202A, "table"},  {0x2030, "first"},  {0x2031, "first"}, {0x2032, "second"},
     };
     for (const auto& [address, expected] : data)
         EXPECT_EQ(name_of(sym_data_at(WordAddress(address))), expected) << address;

@@ -4,10 +4,14 @@
 #include "debugger/target/control/classifier.h"
 #include "debugger/target/control/execution.h"
 #include "debugger/target/control/frames.h"
+#include "debugger/target/control/memory.h"
 #include "debugger/target/control/memory_map.h"
 #include "debugger/target/control/step.h"
+#include "hardware/decode_table.h"
 #include "tests/support/connected_target/connected_target.h"
 #include "tests/support/dsp/test_program.h"
+
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -105,6 +109,104 @@ TEST_F(Engine, ClassifiesEveryKindOfTransfer)
                   expected)
             << instruction;
     }
+}
+
+// Bcond, DBcond with each auxiliary register, and CALLcond; relative and through R2; with bit 21 and without; under
+// every condition.
+std::vector<std::uint32_t> conditional_transfers()
+{
+    constexpr std::uint32_t kRelativeTo40h = 1U << 25 | 0x40;
+    constexpr std::uint32_t kThroughR2 = 2;
+    constexpr std::uint32_t kBit21 = 1U << 21;
+    std::vector<std::uint32_t> words;
+    for (const std::uint32_t row : {0x68000000U, 0x6C000000U, 0x70000000U})
+        for (std::uint32_t auxiliary = 0; auxiliary < (row == 0x6C000000U ? 8U : 1U); ++auxiliary)
+            for (const std::uint32_t form : {kRelativeTo40h, kThroughR2})
+                for (const std::uint32_t delay : {0U, kBit21})
+                    for (std::uint32_t condition = 0; condition < DasmCondNames.size(); ++condition)
+                        words.push_back(row | auxiliary << 22 | form | delay | condition << 16);
+    return words;
+}
+
+// Where the processor goes from the word at kOrigin, with every flag clear or set and each loop counter at 1 or 0,
+// and where a call that it makes returns to.
+struct Landing {
+    WordAddress pc;
+    std::optional<WordAddress> return_address;
+
+    bool operator<(const Landing& other) const { return pc < other.pc; }
+};
+
+constexpr std::uint32_t kR2Target = 0x345;
+constexpr std::uint32_t kStack = 0x1000;
+
+std::set<Landing> landings_of(test::TestMachine& dsp, std::uint32_t word)
+{
+    dsp.poke(kOrigin, word);
+    std::set<Landing> landings;
+    for (const std::uint32_t flags : {0x00U, 0x7FU}) {
+        for (const std::uint32_t counter : {1U, 0U}) {
+            dsp.reg(kRegPc) = kOrigin.value;
+            dsp.reg(kRegSt) = flags;
+            dsp.reg(kRegSp) = kStack;
+            dsp.reg(kRegR0 + 2) = kR2Target;
+            for (unsigned auxiliary = kRegAr0; auxiliary <= kRegAr7; ++auxiliary)
+                dsp.reg(auxiliary) = counter;
+            dsp.machine().processor.step();
+            const bool called = dsp.reg(kRegSp) == kStack + 1;
+            landings.insert({WordAddress(dsp.reg(kRegPc)),
+                             called ? std::optional(WordAddress(dsp.peek(WordAddress(kStack + 1)))) : std::nullopt});
+        }
+    }
+    return landings;
+}
+
+TEST_F(Engine, ClassifiesEveryConditionalTransferAsTheProcessorRunsIt)
+{
+    test::TestMachine dsp;
+    for (std::uint32_t slot = 1; slot <= kDelaySlots; ++slot)
+        dsp.poke(kOrigin + slot, kNopWord);
+    ASSERT_TRUE(tgt_write_register(2, kR2Target));
+
+    std::vector<std::string> disagreements;
+    for (const std::uint32_t word : conditional_transfers()) {
+        ASSERT_TRUE(tgt_write_word(kOrigin, word));
+        StepLists lists;
+        const WordAddress next = exec_classify(lists, kOrigin, DISPLAY_ASM).value();
+        const TransferTarget transfer = exec_transfer_target(kOrigin).value();
+        const bool is_call = dasm_decode(word).mnemonic == Mnemonic::Call;
+        const bool relative = InstructionWord{word}.is_relative();
+        const std::vector<WordAddress>& listed = relative ? (is_call ? lists.call_targets : lists.branch_targets)
+                                                          : (is_call ? lists.indirect_call_sites : lists.return_sites);
+
+        // The processor lands on the target, or on the fall-through address where the engine says there is one; a
+        // call returns to the engine's fall-through address, which the profiler takes as its return address.
+        bool agrees = listed == std::vector{relative ? transfer.target : kOrigin};
+        std::set<WordAddress> reached;
+        for (const Landing& landing : landings_of(dsp, word)) {
+            reached.insert(landing.pc);
+            agrees = agrees && landing.return_address ==
+                                   (landing.pc == transfer.target && is_call ? std::optional(next) : std::nullopt);
+        }
+        const std::set<WordAddress> expected = transfer.fall_through == WordAddress()
+                                                   ? std::set{transfer.target}
+                                                   : std::set{transfer.target, transfer.fall_through};
+        agrees =
+            agrees && reached == expected && (transfer.fall_through == WordAddress() || transfer.fall_through == next);
+        if (!agrees)
+            disagreements.push_back(pc_format("%08lx", word));
+    }
+    EXPECT_THAT(disagreements, IsEmpty());
+}
+
+TEST_F(Engine, StepsOverACallWhoseBit21IsSet)
+{
+    // The call goes at once to the RETS two words on, and comes back to the word after it.
+    start(" .word 72200001h\nhere: BR here\n RETS\n");
+    shell.polls_until_abort = 1000;
+    EXPECT_TRUE(exec_step_line(StepKind::Over, DISPLAY_ASM));
+    EXPECT_EQ(tgt_read_pc(), program["here"]);
+    EXPECT_EQ(shell.errors, "");
 }
 
 TEST_F(Engine, LeavesOutTargetsInsideTheLineRepeatedOnesAndCallsWithoutSource)

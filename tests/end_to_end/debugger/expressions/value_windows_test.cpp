@@ -112,6 +112,16 @@ TEST_F(ValueWindows, TheUserChoosesBetweenFunctionsOfOneName)
     EXPECT_TRUE(lacks("Symbol Disambiguation"));
 }
 
+TEST_F(ValueWindows, EscapeFromTheChoiceEndsTheCommandWithAMessage)
+{
+    command("wa scale");
+    ASSERT_TRUE(shows(" 1: scale(double)"));
+    press(keys::kEscape);
+    EXPECT_TRUE(shows("Aborted by user"));
+    EXPECT_TRUE(lacks("Symbol Disambiguation"));
+    EXPECT_TRUE(lacks("WATCH"));
+}
+
 TEST(Watch, DeletingWhatIsNotThereIsRefused)
 {
     expect_replies({

@@ -153,9 +153,10 @@ TEST_F(Profiler, SaysWhenTheBreakpointsRunOut)
 TEST_F(Profiler, FollowsEveryKindOfTransfer)
 {
     debugger.back() = build_path("tests/end_to_end/debugger/profiler/transfers.out");
-    const Lines functions = {"CF driver() 1 144 144 34 34", "CF wrapper() 1 12 12 8 8",  "CF leaf() 2 8 4 8 4",
+    const Lines functions = {"CF driver() 1 161 161 38 38", "CF wrapper() 1 12 12 8 8",  "CF leaf() 3 12 4 12 4",
                              "CF indirect() 1 14 14 10 10", "CF delayed() 1 5 5 5 5",    "CF spin() 1 19 19 19 19",
-                             "CF down() 3 35 35 35 13",     "CF repeat() 1 15 15 15 15", "CF maybe() 1 10 10 10 10"};
+                             "CF down() 3 35 35 35 13",     "CF repeat() 1 15 15 15 15", "CF maybe() 1 10 10 10 10",
+                             "CF odd() 1 13 13 9 9"};
     EXPECT_EQ(rows_after({"mcfg", "sa done", "pf driver"}), functions);
     EXPECT_THAT(rows_after({"mcfg", "malf repeat", "male slot", "sa done", "pf driver"}),
                 IsSupersetOf(joined(functions, {"AL repeated 3 3 1 3 1", "AL repeated_last 3 3 1 3 1"})));

@@ -22,6 +22,7 @@ _driver:
         CALL    _down
         CALL    _repeat
         CALL    _maybe
+        CALL    _odd
         RETS
         .endfunc 1
 
@@ -82,3 +83,8 @@ _maybe: CMPI    0,R2
         NOP
         RETS
         .endfunc 9
+
+        .func   void odd(), 10          ; 5 + 4: bit 21 of a CALLcond does not delay it
+_odd:   .word   72200000h | ((_leaf - _odd - 1) & 0FFFFh)     ; CALLU _leaf
+        RETS
+        .endfunc 10
