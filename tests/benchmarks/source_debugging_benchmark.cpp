@@ -52,6 +52,23 @@ void steps(benchmark::State& state, std::string_view display_mode)
     state.SetItemsProcessed(state.iterations() * 10 * kSteps);
 }
 
+// Instruction steps in a run whose output is no terminal, with mapping off, in the display mode or window layout given.
+void batch_steps(benchmark::State& state, std::string_view layout)
+{
+    constexpr int kBatchSteps = 1000;
+    Workbench bench;
+    bench.write("init.cmd", "map off\n");
+    const std::string script = pc_format("go main\n%s\nstep %d\nquit\n", layout, kBatchSteps);
+    const CommandLine command{"quodb", build_path("examples/demo.out")};
+    for ([[maybe_unused]] auto pass : state) {
+        if (bench.run(command, script).status != 0) {
+            state.SkipWithError("quodb failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchSteps);
+}
+
 void escape(benchmark::State& state)
 {
     DemoSession session;
@@ -96,6 +113,13 @@ void load(benchmark::State& state)
 
 BENCHMARK_CAPTURE(steps, instructions, "asm")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(steps, source_lines, "c")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(steps, map_off_zoomed_memory, "map off\nmem 0\nzoom\nasm")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(steps, map_off_minimal, "map off\nminimal")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_steps, minimal, "minimal")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_steps, default_layout, "asm")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_steps, zoomed_memory, "mem 0\nzoom")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(escape)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(load)->Arg(2000)->Arg(4000)->Arg(8000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
