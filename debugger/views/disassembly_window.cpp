@@ -1,12 +1,14 @@
 #include "debugger/views/disassembly_window.h"
 
 #include "debugger/program/expr/evaluator.h"
+#include "debugger/shell/console/console.h"
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/updates.h"
 #include "debugger/shell/ui/window_manager.h"
 #include "debugger/target/control/breakpoints.h"
 #include "debugger/target/control/host_target.h"
+#include "debugger/target/control/memory.h"
 #include "debugger/target/control/registers.h"
 #include "debugger/views/addresses.h"
 #include "debugger/views/code_rows.h"
@@ -32,6 +34,13 @@ struct Disassembly : KindData {
 WordAddress row_address(TextWindow& window, int row)
 {
     return view_address_plus(window.data_as<Disassembly>().first, row);
+}
+
+// The words of the rows from the top, read at once.
+TgtReadAhead read_ahead(TextWindow& window, int rows)
+{
+    const Disassembly& shown = window.data_as<Disassembly>();
+    return {shown.first, static_cast<std::uint32_t>(rows), static_cast<std::uint16_t>(shown.page)};
 }
 
 // Takes the mnemonic and the operands from a row's text.
@@ -132,6 +141,7 @@ void build_rows(TextWindow& window)
 {
     win_alloc_lines(window);
     const LoadedProgram program;
+    const TgtReadAhead ahead = read_ahead(window, window.line_count());
     for (int row = 0; row < window.line_count(); ++row) {
         view_dasm_new_row(window, row);
         view_dasm_fill_row(window, row, program);
@@ -152,6 +162,7 @@ void refresh_rows(TextWindow& window)
 {
     const bool reread = win_update_concerns(WIN_F_MEMORY | WIN_F_REGISTERS | WIN_F_STACK);
     const LoadedProgram program;
+    const TgtReadAhead ahead = read_ahead(window, reread ? window.line_count() : 0);
     for (int row = 0; row < window.line_count(); ++row) {
         const bool valid = window.field({row, kInstructionField}).last_value.has_value();
         if (reread || !valid ? view_dasm_fill_row(window, row, program) : view_dasm_row_marker(window, row))
@@ -188,9 +199,10 @@ void view_dasm_open()
 
 void view_dasm_handler(TextWindow& window, WindowMessage message)
 {
-    if (message == WIN_MSG_UPDATE)
-        view_dasm_update(window);
-    else
+    if (message == WIN_MSG_UPDATE) {
+        if (!con_shows_nothing())
+            view_dasm_update(window);
+    } else
         win_rows_handler(window, message, build_rows, scroll);
 }
 

@@ -1,9 +1,11 @@
 #include "debugger/views/memory_window.h"
 
 #include "debugger/program/expr/value_field.h"
+#include "debugger/shell/console/console.h"
 #include "debugger/shell/ui/field_editor.h"
 #include "debugger/shell/ui/text_window.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "debugger/target/control/memory.h"
 #include "debugger/views/addresses.h"
 #include "platform/text.h"
 
@@ -27,6 +29,13 @@ struct MemoryView : KindData {
     WordAddress cell_address(int row, int cell) const
     {
         return view_address_plus(display.address, (row * cells_per_row + cell) * words_per_cell());
+    }
+    // The words of every cell, read at once.
+    TgtReadAhead read_ahead(const TextWindow& window) const
+    {
+        const int cells = window.line_count() * cells_per_row;
+        return {display.address, static_cast<std::uint32_t>(cells * words_per_cell()),
+                static_cast<std::uint16_t>(display.page)};
     }
 };
 
@@ -61,6 +70,7 @@ void build_rows(TextWindow& window)
     const int label_width = static_cast<int>(view_address_label(display.address, display.page).size()) - 1;
     view.format = fmt_memory_code(display.type, display.size_in_bits, display.format_letter);
     view.cells_per_row = std::max((window.interior.width - label_width) / (fmt_width(view.format) + 1), 1);
+    const TgtReadAhead ahead = view.read_ahead(window);
     for (int row = 0; row < window.line_count(); ++row)
         build_row(window, row);
     win_keep_cursor(window);
@@ -91,7 +101,12 @@ void view_mem_open()
 
 void view_mem_handler(TextWindow& window, WindowMessage message)
 {
-    win_rows_handler(window, message, build_rows, scroll);
+    if (message != WIN_MSG_UPDATE) {
+        win_rows_handler(window, message, build_rows, scroll);
+    } else if (!con_shows_nothing()) {
+        const TgtReadAhead ahead = window.data_as<MemoryView>().read_ahead(window);
+        win_rows_handler(window, message, build_rows, scroll);
+    }
 }
 
 void view_mem_show(std::string_view name, const MemoryDisplay& display)

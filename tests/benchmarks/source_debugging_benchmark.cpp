@@ -7,6 +7,7 @@
 #include "tests/support/terminal_session.h"
 
 #include <chrono>
+#include <stdexcept>
 
 namespace kaldran::test {
 namespace {
@@ -51,6 +52,60 @@ void steps(benchmark::State& state, std::string_view display_mode)
     for ([[maybe_unused]] auto iteration : state)
         session.take(pc_format("loop 10\nrestart\ngo filter_step\n%s\nstep %d\nendloop", display_mode, kSteps));
     state.SetItemsProcessed(state.iterations() * 10 * kSteps);
+}
+
+using Seconds = std::chrono::duration<double>;
+
+template <typename Run>
+double seconds_of(const Run& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return Seconds(std::chrono::steady_clock::now() - start).count();
+}
+
+// The time of the steps alone: the lines with them, less the same lines without them.
+template <typename Take>
+double steps_seconds(const Take& take, std::string_view layout, int steps)
+{
+    return seconds_of([&] { take(pc_format("%s\nstep %d", layout, steps)); }) - seconds_of([&] { take(layout); });
+}
+
+// Instruction steps with mapping off in a window layout, and their time against that of the minimal display mode.
+template <typename Take>
+void steps_against_minimal(benchmark::State& state, const Take& take, std::string_view layout, int steps)
+{
+    double spent = 0;
+    double minimal = 0;
+    for ([[maybe_unused]] auto pass : state) {
+        const double seconds = steps_seconds(take, layout, steps);
+        state.SetIterationTime(seconds);
+        spent += seconds;
+        minimal += steps_seconds(take, "minimal", steps);
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+    state.counters["x_minimal"] = spent / minimal;
+}
+
+// In a run whose output is no terminal, so that no screen is ever drawn.
+void batch_steps(benchmark::State& state, std::string_view layout)
+{
+    Workbench bench;
+    bench.write("init.cmd", "map off\n");
+    const auto take = [&](std::string_view lines) {
+        if (bench.run({"quodb", build_path("examples/demo.out")}, pc_format("go main\n%s\nquit\n", lines)).status != 0)
+            throw std::runtime_error("quodb failed");
+    };
+    steps_against_minimal(state, take, layout, 1000);
+}
+
+void terminal_steps(benchmark::State& state, std::string_view layout)
+{
+    DemoSession session;
+    const auto take = [&](std::string_view lines) {
+        session.take(pc_format("map off\nrestart\ngo filter_step\n%s", lines));
+    };
+    steps_against_minimal(state, take, layout, kSteps);
 }
 
 void escape(benchmark::State& state)
@@ -111,6 +166,9 @@ void decode(benchmark::State& state)
 
 BENCHMARK_CAPTURE(steps, instructions, "asm")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(steps, source_lines, "c")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_steps, default_layout, "asm")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_steps, zoomed_memory, "mem 0\nzoom\nasm")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(terminal_steps, zoomed_memory, "mem 0\nzoom\nasm")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(escape)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(load)->Arg(2000)->Arg(4000)->Arg(8000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(decode)->Arg(5)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include "debugger/shell/console/back_end.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/screen.h"
 #include "platform/system_ports.h"
 #include "platform/video.h"
 
@@ -145,6 +146,7 @@ constexpr ConsoleBackEnd kDosConsole{
     .idle = [] { wait_for_input(kLongestIdle); },
     .input_ended = input_ended,
     .keys_are_piped = [] { return !input_is_terminal(); },
+    .shows_nothing = [] { return !output_is_terminal(); },
     .mouse_init = [] { return con_dos_mouse_call(MouseFunction::Reset).ax != 0; },
     .mouse_set_range = set_mouse_range,
     .mouse_read = read_mouse,

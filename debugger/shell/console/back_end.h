@@ -40,6 +40,8 @@ struct ConsoleBackEnd {
     void (*idle)();
     bool (*input_ended)();
     bool (*keys_are_piped)() = nullptr;
+    // Null where the screen is always seen.
+    bool (*shows_nothing)() = nullptr;
 
     // Returns whether there is a mouse. Without one the other mouse operations are not called.
     bool (*mouse_init)();

@@ -269,6 +269,11 @@ bool con_keys_are_piped()
     return back_end().keys_are_piped && back_end().keys_are_piped();
 }
 
+bool con_shows_nothing()
+{
+    return back_end().shows_nothing && back_end().shows_nothing();
+}
+
 void con_idle()
 {
     if (termination_requested() || back_end().input_ended())

@@ -109,6 +109,9 @@ std::optional<Key> con_peek_key();
 // The keys come from a pipe or a file. Those that are waiting are then the next commands, not stray key presses.
 bool con_keys_are_piped();
 
+// Nothing that is drawn can ever be seen, as when the output goes to a file: windows then need not read the target.
+bool con_shows_nothing();
+
 // Sleeps until some input may be pending, for at most 50 ms. Call it only when there is nothing to do but wait for the
 // user: at the end of a piped input it ends the debugger.
 void con_idle();

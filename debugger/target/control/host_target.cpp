@@ -106,6 +106,8 @@ std::uint32_t tgt_parse_m_option(std::string_view word, std::uint32_t flags)
 
 bool tgt_access(TargetCode code, TargetRequest request)
 {
+    if (code != TGT_READ_FIELD && code != TGT_READ_REG)
+        tgt_host().held_words.clear();
     return tgt_host().connected && tgt_request(tgt_target(), code, request);
 }
 

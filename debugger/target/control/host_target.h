@@ -5,8 +5,10 @@
 #include "hardware/address.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kaldran::debugger {
 
@@ -16,6 +18,9 @@ struct HostTargetState {
     // With TGT_ST_USER_HALT when the user ended the run, and TGT_ST_FREE while the target is let run free.
     TargetStatus last_stop = 0;
     WordAddress pc; // also the PC of the scope
+    // Words read ahead for a window (see TgtReadAhead); every request but a field or register read drops them.
+    WordAddress held_first;
+    std::vector<std::optional<std::uint32_t>> held_words;
 };
 
 HostTargetState& tgt_host();

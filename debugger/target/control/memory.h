@@ -24,6 +24,18 @@ struct ValuePlace {
 [[nodiscard]] bool tgt_read_value(const ValuePlace& place, std::span<std::uint32_t> words, CTypeWord type);
 [[nodiscard]] bool tgt_write_value(const ValuePlace& place, std::span<const std::uint32_t> words);
 
+// While one lives, the words of its range are read at once, in as few requests as the memory map allows, and a read of
+// a value that lies in them is answered from them. A window holds one over a refresh, whose values would otherwise be
+// a request each. The words that the map does not let be read together, and ports, are still read when asked for; any
+// request but a field or register read drops what is held.
+class TgtReadAhead {
+public:
+    TgtReadAhead(WordAddress first, std::uint32_t words, std::uint16_t page = 0);
+    ~TgtReadAhead();
+    TgtReadAhead(const TgtReadAhead&) = delete;
+    TgtReadAhead& operator=(const TgtReadAhead&) = delete;
+};
+
 std::optional<std::uint32_t> tgt_read_word(WordAddress address);
 [[nodiscard]] bool tgt_write_word(WordAddress address, std::uint32_t word);
 

@@ -116,6 +116,11 @@ void map_enable(bool on)
     map.enabled = on;
 }
 
+bool map_enabled()
+{
+    return map.enabled;
+}
+
 bool map_is_mapped(WordAddress address, std::uint16_t page)
 {
     const WordAddress complete = addr_with_page(tgt_target(), address, page == kCurrentPage ? 0 : page).address;

@@ -32,6 +32,7 @@ std::optional<std::size_t> map_find(WordAddress start, std::uint16_t page);
 
 // Mapping is on at the start. While it is off every address counts as mapped.
 void map_enable(bool on);
+bool map_enabled();
 bool map_is_mapped(WordAddress address, std::uint16_t page);
 
 // Gives a new connection the map and the mapping switch.

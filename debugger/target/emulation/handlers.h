@@ -20,6 +20,16 @@ bool emu_write_regs(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_read_pc(EmuState& emu, EmuCode code, TargetRequest& request);
 
 // memory.cpp
+// What a program word held, and whether the new word was written there and read back.
+struct InstructionSwap {
+    std::uint32_t found = 0;
+    bool replaced = false;
+};
+
+// Reads the instruction at the address and, unless it differs from `expected`, writes `word` over it and reads it back,
+// all in one visit to the processor. Nothing when the processor could not be reached.
+[[nodiscard]] std::optional<InstructionSwap>
+emu_swap_instruction(EmuState& emu, WordAddress address, std::optional<std::uint32_t> expected, std::uint32_t word);
 bool emu_read_mem(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_write_mem(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_fill_mem(EmuState& emu, EmuCode code, TargetRequest& request);

@@ -198,6 +198,22 @@ bool move_buffer(EmuState& emu, const TargetRequest& request, BufferMover move)
 
 } // namespace
 
+std::optional<InstructionSwap> emu_swap_instruction(EmuState& emu, WordAddress address,
+                                                    std::optional<std::uint32_t> expected, std::uint32_t word)
+{
+    InstructionSwap swap;
+    std::uint32_t written = ~word;
+    const TargetRequest request{.address = address, .length = kWordBits, .attribute = kAttrText};
+    const bool reached = on_processor(emu, request, [&] {
+        if (!emu_read_word(emu, address, swap.found))
+            return false;
+        return (expected && swap.found != *expected) ||
+               (emu_write_word(emu, address, word) && emu_read_word(emu, address, written));
+    });
+    swap.replaced = written == word;
+    return reached ? std::optional(swap) : std::nullopt;
+}
+
 bool emu_read_mem(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
 {
     return move_buffer(emu, request, emu_read_words);

@@ -22,11 +22,14 @@ bool not_verified(EmuState& emu, WordAddress address)
 }
 
 // Read-only memory and missing memory take a write without complaint, so the word is read back.
-bool replace_instruction(EmuState& emu, WordAddress address, std::uint32_t word)
+std::optional<std::uint32_t> replace_instruction(EmuState& emu, WordAddress address,
+                                                 std::optional<std::uint32_t> expected, std::uint32_t word)
 {
-    TargetRequest request = program_word(address, word);
-    return (emu_write_mem(emu, EMU_WRITE_MEM, request) && read_instruction(emu, address) == word) ||
-           not_verified(emu, address);
+    const auto swap = emu_swap_instruction(emu, address, expected, word);
+    if (swap && swap->replaced)
+        return swap->found;
+    not_verified(emu, address);
+    return std::nullopt;
 }
 
 bool skip_program_trap(EmuState& emu)
@@ -44,11 +47,12 @@ bool emu_plant_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
 {
     if (request.attribute != TGT_BP_SOFTWARE)
         return true;
-    const auto instruction = request.buffer.empty() ? std::nullopt : read_instruction(emu, request.address);
-    if (!instruction)
+    if (request.buffer.empty())
         return not_verified(emu, request.address);
-    request.buffer[0] = *instruction;
-    return replace_instruction(emu, request.address, TRAP_WORD);
+    const auto instruction = replace_instruction(emu, request.address, std::nullopt, TRAP_WORD);
+    if (instruction)
+        request.buffer[0] = *instruction;
+    return instruction.has_value();
 }
 
 bool emu_remove_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
@@ -59,9 +63,8 @@ bool emu_remove_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
         return skip_program_trap(emu);
     if (request.attribute != TGT_BP_SOFTWARE)
         return true;
-    if (request.buffer.empty() || read_instruction(emu, request.address) != TRAP_WORD)
-        return not_verified(emu, request.address);
-    return replace_instruction(emu, request.address, request.buffer[0]);
+    return (!request.buffer.empty() && replace_instruction(emu, request.address, TRAP_WORD, request.buffer[0])) ||
+           not_verified(emu, request.address);
 }
 
 bool emu_step_over_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)

@@ -102,14 +102,35 @@ bool tgt_write_reg(Target& target, TargetCode code, TargetRequest& request)
     return true;
 }
 
+namespace {
+
+// Only the registers that say where the cache stands are read, unless the register cache holds them all already.
+bool read_cache_state(Target& target, std::span<std::uint32_t> registers)
+{
+    if (target.state.registers_valid)
+        return true;
+    const auto read = [&](unsigned first, unsigned count) {
+        const auto values = registers.subspan(first, count);
+        const auto last = static_cast<std::uint16_t>(first + count - 1);
+        return emu_request(
+            target.emu, EMU_READ_REGS,
+            {.first_register = static_cast<std::uint16_t>(first), .last_register = last, .buffer = values});
+    };
+    if (read(kScanSt, 1) && ((registers[kScanSt] & kCacheEnabled) == 0 || read(kScanSa0, kSegmentCount * 2)))
+        return true;
+    return access_failed(target, 0);
+}
+
+} // namespace
+
 std::optional<bool> tgt_cache_invalidate(Target& target, WordAddress first, WordAddress last)
 {
     if (!has_option(target, TGT_OPT_CACHE_FLUSH))
         return false;
-    if (!fill_register_cache(target))
+    std::array registers = target.state.registers;
+    if (!read_cache_state(target, registers))
         return std::nullopt;
     target.state.registers_valid = false;
-    const std::span registers(target.state.registers);
     if ((registers[kScanSt] & kCacheEnabled) == 0)
         return false;
 
@@ -122,7 +143,7 @@ std::optional<bool> tgt_cache_invalidate(Target& target, WordAddress first, Word
         }
     }
     if (hit && (registers[kScanSt] & kCacheFrozen) == 0 &&
-        !write_registers(target, kScanPf0, registers.subspan(kScanPf0, kSegmentCount))) {
+        !write_registers(target, kScanPf0, std::span(registers).subspan(kScanPf0, kSegmentCount))) {
         access_failed(target, 0, TGT_ERRC_CACHE);
         return std::nullopt;
     }

@@ -167,6 +167,71 @@ TEST_F(HostAccess, HostAndTargetKeepTheSameMap)
     EXPECT_TRUE(map_is_mapped(kPlace, 0) && tgt_read_word(kPlace));
 }
 
+// Counts the requests of each code that reach the target interface's handlers.
+std::array<int, kTargetCodeCount> requests_seen{};
+TargetInterface counted_handlers{};
+
+bool count_request(Target& target, TargetCode code, TargetRequest& request)
+{
+    ++requests_seen[code];
+    return counted_handlers[code](target, code, request);
+}
+
+// Counts from its start to its end.
+struct RequestCount {
+    RequestCount()
+    {
+        requests_seen = {};
+        counted_handlers = tgt_target().handlers;
+        tgt_target().handlers.fill(count_request);
+    }
+    ~RequestCount() { tgt_target().handlers = counted_handlers; }
+    RequestCount(const RequestCount&) = delete;
+    RequestCount& operator=(const RequestCount&) = delete;
+};
+
+TEST_F(HostAccess, AReadAheadTakesTheWordsThatTheMapLetsBeReadInOneRequest)
+{
+    constexpr std::uint16_t kInputPort = 5;
+    std::array<std::uint32_t, 16> words{};
+    for (std::uint32_t i = 0; i < words.size(); ++i)
+        words[i] = 0x1000 + i;
+    machine.poke(kPlace, words);
+    ASSERT_TRUE(bp_set(kPlace + 3, BP_TYPE_USER));
+    const auto read_all = [&] {
+        std::vector<std::uint32_t> seen;
+        const TgtReadAhead ahead(kPlace, words.size());
+        for (std::uint32_t i = 0; i < words.size(); ++i)
+            seen.push_back(tgt_read_word(kPlace + i).value_or(0));
+        return seen;
+    };
+
+    {
+        const RequestCount count;
+        EXPECT_THAT(read_all(), ::testing::ElementsAreArray(words));
+        EXPECT_EQ(requests_seen[TGT_READ_MEM], 1);
+        EXPECT_EQ(requests_seen[TGT_READ_FIELD], 0);
+    }
+
+    // Only plain memory is read before it is asked for; ports, and words outside the map, when they are.
+    map_enable(true);
+    ASSERT_TRUE(map_add({kPlace, 6, kRam}) && map_add({kPlace + 6, 4, kInputPort}) && map_add({kPlace + 10, 3, kRam}));
+    {
+        const RequestCount count;
+        std::vector<std::uint32_t> expected(words.begin(), words.end());
+        std::fill(expected.begin() + 13, expected.end(), 0);
+        EXPECT_THAT(read_all(), ::testing::ElementsAreArray(expected));
+        EXPECT_EQ(requests_seen[TGT_READ_MEM], 2);
+        EXPECT_EQ(requests_seen[TGT_READ_FIELD], 4 + 3); // the port's words, and those outside the map
+    }
+
+    // A write drops the words held.
+    const TgtReadAhead ahead(kPlace, words.size());
+    ASSERT_TRUE(tgt_write_word(kPlace + 1, 77));
+    EXPECT_EQ(tgt_read_word(kPlace + 1), 77U);
+    map_enable(false);
+}
+
 TEST(MapAttributes, AreReadFromAnyNamesAndShownByTheShortest)
 {
     const std::tuple<std::string_view, std::uint16_t, std::string_view> cases[] = {
