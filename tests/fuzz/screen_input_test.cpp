@@ -207,7 +207,9 @@ const ConsoleBackEnd kRandomConsole = {
     static const DebuggerBuild build = {.max_rows = kMaxScreenRows, .max_columns = kMaxScreenColumns};
     static test::TestMachine machine;
     std::filesystem::current_path(folder.path());
-    set_tick_source([] { return 0U; }); // no pauses
+    // No pause takes real time, and one that waits for the clock still ends.
+    set_tick_source(
+        [reads = std::uint64_t{0}]() mutable { return static_cast<std::uint32_t>(reads++ / 1000 % kTicksPerDay); });
     user.random.seed(seed);
     try {
         dbg_main({"-x", "sample"}, build, kRandomConsole, machine.bus());

@@ -204,4 +204,13 @@ void scr_pause(std::chrono::milliseconds time)
     rest(time);
 }
 
+void scr_pause_ticks(std::uint32_t ticks)
+{
+    constexpr std::chrono::milliseconds kLookAgain{1};
+    con_peek_key();
+    const std::uint32_t start = bios_ticks();
+    while ((bios_ticks() + kTicksPerDay - start) % kTicksPerDay < ticks)
+        rest(kLookAgain);
+}
+
 } // namespace kaldran::debugger

@@ -7,6 +7,7 @@
 #include "debugger/shell/ui/window_rect.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -101,6 +102,9 @@ void scr_restore_box(const SavedScreen& screen, const WindowRect& rect);
 
 // Leaves what has been drawn on the screen for a moment.
 void scr_pause(std::chrono::milliseconds time);
+
+// The same, for that many ticks of the PC's clock (about 55 ms each).
+void scr_pause_ticks(std::uint32_t ticks);
 
 // ---- The screen's size ----
 
