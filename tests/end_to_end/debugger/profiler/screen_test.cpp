@@ -135,6 +135,16 @@ TEST_F(ProfilerScreen, WindowScrollsAndChangesItsColumn)
     ASSERT_TRUE(typing("win FILE\r", "Le> summary.level = classify"));
 }
 
+TEST_F(ProfilerScreen, AnAreaRowStopsAfterAHundredColumns)
+{
+    terminal.emplace(bench, CommandLine{"quodbw", "-profile", "-bw132", build_path("examples/demo.out")}, 25, 132);
+    ASSERT_TRUE(shows("Done"));
+    ASSERT_TRUE(typing("mcfe main\rwin PROFILE\rmove 0,1,132,17\r", "CF main() 0"));
+    const CellPosition row = place_of("CF main()");
+    ASSERT_TRUE(until([&] { return screen().attribute({row.row, 1 + 99}) == kCurrentRow; }));
+    EXPECT_EQ(screen().attribute({row.row, 1 + 100}), kRow);
+}
+
 TEST_F(ProfilerScreen, SmallestWindowKeepsItsHeaderWhileScrolling)
 {
     ASSERT_TRUE(typing("mclf factorial\rwin PROFILE\rsize 60,3\r", "CL <demo>#36"));
