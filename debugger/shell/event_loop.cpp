@@ -43,14 +43,6 @@ void route(const InputEvent& event)
         send_to_first_with(WIN_F_KEYS);
 }
 
-InputEvent await_event()
-{
-    con_allow_resize(true);
-    const InputEvent event = dbg_unconsumed_event();
-    con_allow_resize(false);
-    return event;
-}
-
 } // namespace
 
 void dbg_handle_event()
@@ -59,7 +51,7 @@ void dbg_handle_event()
 
     // Consumed here, so that an event which nobody wants is not routed for ever. A menu or an editor that reads one
     // event too many hands that one back.
-    const InputEvent event = await_event();
+    const InputEvent event = dbg_unconsumed_event();
     dbg_current_event().consumed = true;
     route(event);
 

@@ -165,7 +165,7 @@ void next_input()
     }
 }
 
-// As when QUODBW's window is resized, which can happen in the middle of a menu, a drag or an edit.
+// As when QUODBW's window is resized, which can happen in the middle of a menu, a drag, an edit or a run.
 void wait_for_user()
 {
     if (user.below(300) == 0) {
@@ -190,7 +190,7 @@ const ConsoleBackEnd kRandomConsole = {
     .peek_key =
         [] {
             if (user.keys.empty() && ++user.looks > kLooksWhileBusy)
-                next_input();
+                wait_for_user();
             return user.keys.empty() ? std::nullopt : std::optional(user.keys.front());
         },
     .drop_key = [] { user.keys.pop_front(); },

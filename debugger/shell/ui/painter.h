@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -107,6 +108,21 @@ void scr_pause(std::chrono::milliseconds time);
 void scr_pause_ticks(std::uint32_t ticks);
 
 // ---- The screen's size ----
+
+// Something drawn over the windows for as long as a modal loop waits, such as an open menu or a text being edited.
+// Laying the windows out again draws each one anew on top, the oldest first.
+class ScreenOverlay {
+public:
+    explicit ScreenOverlay(std::function<void()> redraw);
+    ScreenOverlay(const ScreenOverlay&) = delete;
+    ScreenOverlay& operator=(const ScreenOverlay&) = delete;
+    ~ScreenOverlay();
+
+private:
+    std::function<void()> redraw_;
+};
+
+void scr_redraw_overlays();
 
 // The smallest screen that holds each window of the current display mode.
 ScreenSize scr_needed_size();

@@ -252,10 +252,9 @@ TEST_F(WindowsConsole, ShowsTheCaretWhileItHasTheFocus)
 TEST_F(WindowsConsole, SnapsToASizeThatItCanUse)
 {
     open();
-    keys_of({ResizeEvent{{605, 340}}});
-    EXPECT_EQ(con_get_size(), ScreenSize{}) << "not before it is allowed";
-    con_allow_resize(true);
-    EXPECT_EQ(con_requested_size(), (ScreenSize{30, 100}));
+    window->events = {ResizeEvent{{605, 340}}};
+    con_peek_key();
+    EXPECT_EQ(con_requested_size(), (ScreenSize{30, 100})) << "at once, wherever the debugger looks for input";
 
     const std::pair<PixelSize, ScreenSize> kSizes[] = {
         {{5000, 5000}, {60, 132}}, {{1, 1}, {10, 13}}, {{96, 1}, {10, 16}}};

@@ -84,6 +84,17 @@ TEST_F(ArgumentDialog, WorksOnAScreenThatCutsItOff)
     EXPECT_EQ(ran_with, "126|unn") << "three columns of each field are left, and the last is overwritten";
 }
 
+TEST_F(ArgumentDialog, AResizeKeepsTheDialogAndTheTextBeingTyped)
+{
+    const auto resize = [] {
+        resize_screen({.rows = 30, .columns = 100});
+        EXPECT_EQ(text_at(10, 7, 16), " Count       [12");
+        EXPECT_EQ(text_at(13, 53, 8) + text_at(29, 95, 5), "<< OK >>▒▒▒▒▒");
+    };
+    play({"show\r", "12", resize, "3\r"});
+    EXPECT_EQ(ran_with, "123|");
+}
+
 TEST_F(ArgumentDialog, APlainAnswerKeepsItsCommas)
 {
     script({"\r", "1, 2;3\r"});
