@@ -1,6 +1,5 @@
 #include "debugger/shell/event_loop.h"
 
-#include "debugger/shell/console/console.h"
 #include "debugger/shell/settings/build.h"
 #include "debugger/shell/ui/menus.h"
 #include "debugger/shell/ui/painter.h"

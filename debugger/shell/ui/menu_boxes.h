@@ -30,6 +30,7 @@ void menu_draw(const MenuFrame& frame);
 
 // After the windows have been drawn anew under the boxes: each box takes what now lies under it, and is drawn on it.
 void menu_redraw(MenuStack& stack);
+
 void menu_flash(MenuFrame& frame);
 
 // True when the selection has moved.
