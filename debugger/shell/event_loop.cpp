@@ -1,6 +1,5 @@
 #include "debugger/shell/event_loop.h"
 
-#include "debugger/shell/console/console.h"
 #include "debugger/shell/settings/build.h"
 #include "debugger/shell/ui/command_window.h"
 #include "debugger/shell/ui/events.h"
@@ -67,16 +66,13 @@ void refresh_running_target()
 
 InputEvent await_event()
 {
-    con_allow_resize(true);
     while (refreshing_running_target() && dbg_current_event().consumed &&
            dbg_read_event(kAllEvents | kNoWait) == nullptr) {
         refresh_running_target();
         cmd_log_flush();
         con_idle();
     }
-    const InputEvent event = dbg_unconsumed_event();
-    con_allow_resize(false);
-    return event;
+    return dbg_unconsumed_event();
 }
 
 } // namespace

@@ -30,8 +30,9 @@ bool view_mark_row(TextField& field, const std::optional<RowMarker>& marker, boo
 {
     RowMarker shown = marker.value_or(RowMarker{});
     shown.text.resize(kMarkerWidth, ' ');
-    const ScreenElement plain = marker ? FILE_BRK : FILE_TEXT;
-    const ScreenElement highlighted = marker ? FILE_PC_BRK : FILE_PC;
+    const bool marked = marker && marker->marks;
+    const ScreenElement plain = marked ? FILE_BRK : FILE_TEXT;
+    const ScreenElement highlighted = marked ? FILE_PC_BRK : FILE_PC;
     const ScreenElement text_color = at_pc ? highlighted : plain;
 
     const bool changed =

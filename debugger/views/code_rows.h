@@ -14,6 +14,7 @@ constexpr int kMarkerWidth = 4;
 struct RowMarker {
     std::string text; // padded to kMarkerWidth when it is shown
     ScreenElement color = BLANKS;
+    bool marks = true; // false for a marker that only shows a pick waiting for its end: the text keeps its colour
 };
 
 enum class CodeLevel { Assembly, Source };

@@ -165,7 +165,7 @@ void next_input()
     }
 }
 
-// As when QUODBW's window is resized, which can happen in the middle of a menu, a drag or an edit.
+// As when QUODBW's window is resized, which can happen in the middle of a menu, a drag, an edit or a run.
 void wait_for_user()
 {
     if (user.below(300) == 0) {
@@ -190,7 +190,7 @@ const ConsoleBackEnd kRandomConsole = {
     .peek_key =
         [] {
             if (user.keys.empty() && ++user.looks > kLooksWhileBusy)
-                next_input();
+                wait_for_user();
             return user.keys.empty() ? std::nullopt : std::optional(user.keys.front());
         },
     .drop_key = [] { user.keys.pop_front(); },
@@ -207,7 +207,9 @@ const ConsoleBackEnd kRandomConsole = {
     static const DebuggerBuild build = {.max_rows = kMaxScreenRows, .max_columns = kMaxScreenColumns};
     static test::TestMachine machine;
     std::filesystem::current_path(folder.path());
-    set_tick_source([] { return 0U; }); // no pauses
+    // No pause takes real time, and one that waits for the clock still ends.
+    set_tick_source(
+        [reads = std::uint64_t{0}]() mutable { return static_cast<std::uint32_t>(reads++ / 1000 % kTicksPerDay); });
     user.random.seed(seed);
     try {
         dbg_main({"-x", "sample"}, build, kRandomConsole, machine.bus());

@@ -22,8 +22,6 @@ struct ConsoleBackEnd {
     ScreenSize (*set_size)(ScreenSize size);
     // Whether a new size is the back end's to give (a text mode) or the user's (a window).
     bool sets_own_size;
-    // Null where the user cannot change the size.
-    void (*allow_resize)(bool allowed) = nullptr;
 
     // Exactly the screen's cells, row by row.
     std::span<Cell> (*cells)();

@@ -138,12 +138,6 @@ void con_screen_init()
     console.client.relayout();
 }
 
-void con_allow_resize(bool allowed)
-{
-    if (back_end().allow_resize)
-        back_end().allow_resize(allowed);
-}
-
 void con_goto(int row, int column)
 {
     console.row = row;

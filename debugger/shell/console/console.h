@@ -68,10 +68,6 @@ void con_request_size(ScreenSize size);
 // After SCONFIG: the screen and the requested size are made one, the mouse starts afresh and the windows are laid out.
 void con_screen_init();
 
-// Laying the windows out again would wipe off an open menu or dialog and read a target that is running, so a size that
-// the user gives QUODBW's window takes effect only while this allows it. At first it does not.
-void con_allow_resize(bool allowed);
-
 // The output position. It is not the caret, and writes do not wrap.
 void con_goto(int row, int column);
 int con_get_row();

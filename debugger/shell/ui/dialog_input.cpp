@@ -4,14 +4,13 @@
 #include "debugger/shell/ui/painter.h"
 #include "platform/text.h"
 
-#include <chrono>
 #include <utility>
 
 namespace kaldran::debugger {
 namespace {
 
 constexpr int kFlashes = 3;
-constexpr std::chrono::milliseconds kFlashTime{3};
+constexpr std::uint32_t kFlashTicks = 3;
 
 void notify(TextWindow& dialog, int id)
 {
@@ -24,7 +23,7 @@ void flash(TextWindow& dialog, DlgControl& button)
     for (int change = 0; change < 2 * kFlashes; ++change) {
         button.set(kDlgPressed, !button.has(kDlgPressed));
         dlg_draw_control(dialog, button);
-        scr_pause(kFlashTime);
+        scr_pause_ticks(kFlashTicks);
     }
 }
 

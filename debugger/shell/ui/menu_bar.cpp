@@ -64,12 +64,19 @@ void run_action(MenuBarEntry& entry)
     show_open(entry, false);
 }
 
+// A new layout of the screen draws the bar with every entry closed.
+Key pull_down(MenuBarEntry& entry)
+{
+    const ScreenOverlay still_open([&entry] { show_open(entry, true); });
+    return menu_pulldown(*entry.pulldown, entry.rect.row + 1, entry.rect.column - 1);
+}
+
 Key run_pulldown(MenuBarEntry& entry)
 {
     show_open(entry, true);
     if (entry.callback != nullptr)
         entry.callback(entry);
-    const Key ending = menu_pulldown(*entry.pulldown, entry.rect.row + 1, entry.rect.column - 1);
+    const Key ending = pull_down(entry);
     show_open(entry, false);
     return ending;
 }

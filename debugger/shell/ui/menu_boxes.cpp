@@ -140,6 +140,14 @@ void menu_draw(const MenuFrame& frame)
         con_set_caret(selected->rect.row, selected->rect.column);
 }
 
+void menu_redraw(MenuStack& stack)
+{
+    for (MenuFrame& frame : stack) {
+        frame.covered = scr_get_cells(frame.rect);
+        menu_draw(frame);
+    }
+}
+
 void menu_flash(MenuFrame& frame)
 {
     MenuItem* other = nullptr;

@@ -27,6 +27,10 @@ void menu_open_submenu(MenuStack& stack, MenuItem& item);
 void menu_close(MenuStack& stack, std::size_t left_open = 0);
 
 void menu_draw(const MenuFrame& frame);
+
+// After the windows have been drawn anew under the boxes: each box takes what now lies under it, and is drawn on it.
+void menu_redraw(MenuStack& stack);
+
 void menu_flash(MenuFrame& frame);
 
 // True when the selection has moved.

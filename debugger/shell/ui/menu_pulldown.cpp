@@ -107,14 +107,10 @@ Key menu_pulldown(Menu& items, int row, int column)
 {
     MenuStack stack;
     menu_open(stack, items, row, column);
-    const WindowRect screen = scr_screen();
+    const ScreenOverlay boxes([&stack] { menu_redraw(stack); });
     while (!stack.empty()) {
         InputEvent& event = dbg_take_event(kAllEvents);
-        if (scr_screen() != screen) {
-            // QUODBW's window has been resized and drawn afresh, so the boxes are gone and what they saved is stale.
-            stack.clear();
-            hand_back(stack, event);
-        } else if (event.is(kDragEvents)) {
+        if (event.is(kDragEvents)) {
             on_drag(stack, event);
         } else if (event.is(kReleaseEvents)) {
             on_release(stack, event);

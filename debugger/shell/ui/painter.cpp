@@ -19,6 +19,8 @@ struct Painter {
 
 Painter painter;
 
+std::vector<const std::function<void()>*> overlays;
+
 const WindowRect& target_area()
 {
     return painter.on_frame ? painter.target->rect : painter.target->interior;
@@ -202,6 +204,31 @@ void scr_pause(std::chrono::milliseconds time)
 {
     con_peek_key(); // brings the screen up to date
     rest(time);
+}
+
+void scr_pause_ticks(std::uint32_t ticks)
+{
+    constexpr std::chrono::milliseconds kLookAgain{1};
+    con_peek_key();
+    const std::uint32_t start = bios_ticks();
+    while ((bios_ticks() + kTicksPerDay - start) % kTicksPerDay < ticks)
+        rest(kLookAgain);
+}
+
+ScreenOverlay::ScreenOverlay(std::function<void()> redraw) : redraw_(std::move(redraw))
+{
+    overlays.push_back(&redraw_);
+}
+
+ScreenOverlay::~ScreenOverlay()
+{
+    std::erase(overlays, &redraw_);
+}
+
+void scr_redraw_overlays()
+{
+    for (const std::function<void()>* redraw : overlays)
+        (*redraw)();
 }
 
 } // namespace kaldran::debugger

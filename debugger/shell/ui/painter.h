@@ -7,6 +7,8 @@
 #include "debugger/shell/ui/window_rect.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -102,7 +104,25 @@ void scr_restore_box(const SavedScreen& screen, const WindowRect& rect);
 // Leaves what has been drawn on the screen for a moment.
 void scr_pause(std::chrono::milliseconds time);
 
+// The same, for that many ticks of the PC's clock (about 55 ms each).
+void scr_pause_ticks(std::uint32_t ticks);
+
 // ---- The screen's size ----
+
+// Something drawn over the windows for as long as a modal loop waits, such as an open menu or a text being edited.
+// Laying the windows out again draws each one anew on top, the oldest first.
+class ScreenOverlay {
+public:
+    explicit ScreenOverlay(std::function<void()> redraw);
+    ScreenOverlay(const ScreenOverlay&) = delete;
+    ScreenOverlay& operator=(const ScreenOverlay&) = delete;
+    ~ScreenOverlay();
+
+private:
+    std::function<void()> redraw_;
+};
+
+void scr_redraw_overlays();
 
 // The smallest screen that holds each window of the current display mode.
 ScreenSize scr_needed_size();

@@ -133,6 +133,7 @@ Key win_edit_text(TextWindow& window, TextEdit& edit)
 {
     const int room = std::min(edit.width, window.interior.width - edit.column);
     Editor editor = {edit, static_cast<std::size_t>(std::max(room, 0))};
+    const ScreenOverlay shown([&] { show(window, editor); });
     std::optional<Key> ending;
     while (!ending) {
         show(window, editor);

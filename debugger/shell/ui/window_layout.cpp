@@ -104,6 +104,7 @@ void scr_relayout()
     scr_paint_background(scr_screen());
     menu_bar_draw(menu_current_bar());
     win_send(win_active(), WIN_MSG_CURSOR);
+    scr_redraw_overlays();
 }
 
 } // namespace kaldran::debugger

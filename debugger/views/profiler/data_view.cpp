@@ -17,18 +17,23 @@ constexpr std::int64_t kNoValue = -1;
 
 ProfView view;
 
+// Shown with all its counters, the view is in the order of the addresses.
 ProfDataKind sort_key(ProfDataKind data)
 {
-    const ProfDataKind key = view.sort == PROF_SORT_BY_DATA ? data : view.sort;
-    return key == PROF_DATA_ALL ? PROF_DATA_ADDR : key;
+    if (view.sort != PROF_SORT_BY_DATA)
+        return view.sort;
+    return data == PROF_DATA_ALL ? PROF_DATA_ADDR : data;
 }
 
+// The order All gives every area the same value, so that the labels alone decide.
 std::int64_t prof_area_value(const ProfileArea& area, ProfDataKind key)
 {
     if (key == PROF_DATA_ADDR)
         return area.start.value;
-    const CounterColumn& column = *std::ranges::find(kCounterColumns, key, &CounterColumn::kind);
-    return area.counters ? std::int64_t{(*area.counters).*column.counter} : kNoValue;
+    const auto column = std::ranges::find(kCounterColumns, key, &CounterColumn::kind);
+    if (column == std::end(kCounterColumns))
+        return 0;
+    return area.counters ? std::int64_t{(*area.counters).*column->counter} : kNoValue;
 }
 
 // Counters descend and addresses ascend.
@@ -175,7 +180,7 @@ bool prof_view_set_data(ProfDataKind kind)
 
 bool prof_view_set_sort(ProfDataKind kind)
 {
-    if (kind == PROF_DATA_ALL || !choose(view.sort, kind))
+    if (!choose(view.sort, kind))
         return false;
     view.top_row = 0;
     return true;

@@ -18,7 +18,7 @@ enum ProfDataKind : std::uint8_t {
     PROF_DATA_EXCL = 8,
     PROF_DATA_EXCL_MAX = 16,
     PROF_DATA_ADDR = 32,
-    PROF_DATA_ALL = 64,     // only as a column
+    PROF_DATA_ALL = 64,     // as an order: by the areas' labels
     PROF_SORT_BY_DATA = 128 // only as an order: by the column shown
 };
 

@@ -115,9 +115,10 @@ bool prof_file_unmark(const LineSpan& first)
 }
 
 // Each mark writes over the front of those before it.
-void put_mark(std::optional<RowMarker>& marker, std::string_view text, ScreenElement color)
+void put_mark(std::optional<RowMarker>& marker, std::string_view text, ScreenElement color, bool marks = true)
 {
-    marker = {marker.value_or(RowMarker{std::string(kMarkerWidth, ' ')}).text.replace(0, text.size(), text), color};
+    RowMarker former = marker.value_or(RowMarker{std::string(kMarkerWidth, ' '), BLANKS, false});
+    marker = {former.text.replace(0, text.size(), text), color, former.marks || marks};
 }
 
 ScreenElement marker_color(const ProfileArea& area)
@@ -139,7 +140,7 @@ std::optional<RowMarker> prof_row_marker(CodeLevel level, WordAddress start, Wor
         put_mark(marker, "<<", marker_color(*range));
 
     if (is_pending_at(level, start)) {
-        put_mark(marker, ">>", PROF_MARK_PENDING);
+        put_mark(marker, ">>", PROF_MARK_PENDING, false);
     } else if (prof_stop_find(start)) {
         put_mark(marker, "", marker ? marker->color : FILE_BRK);
         marker->text[kLastMarkerColumn] = '*';

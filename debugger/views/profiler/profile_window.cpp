@@ -19,6 +19,9 @@ constexpr std::string_view kName = "PROFILE";
 constexpr int kMinHeight = 4;
 constexpr int kHeaderLine = 0;
 constexpr int kFirstAreaLine = 1;
+// An area's row is no wider than this, however wide the window. In a narrower window it is as wide as the window,
+// since a field that the window cuts off takes no clicks.
+constexpr int kAreaFieldWidth = 100;
 constexpr char kBarCharacter = '\xCD';
 constexpr std::string_view kBusyCycle = "\xC4\\\xB3/";
 
@@ -107,9 +110,12 @@ void build_rows(TextWindow& window)
     }
     win_alloc_lines(window);
     for (int line = 0; line < window.line_count(); ++line) {
-        win_line_add_field(window.lines[line], {.value_color = BLANKS,
-                                                .value_width = window.interior.width,
-                                                .action = line == kHeaderLine ? change_column : select_row});
+        const bool header = line == kHeaderLine;
+        win_line_add_field(
+            window.lines[line],
+            {.value_color = BLANKS,
+             .value_width = header ? window.interior.width : std::min(window.interior.width, kAreaFieldWidth),
+             .action = header ? change_column : select_row});
     }
     if (window.current_line >= window.line_count())
         window.current_line = window.line_count() / 2 - 1;

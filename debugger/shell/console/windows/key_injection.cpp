@@ -1,6 +1,7 @@
 #include "debugger/shell/console/windows/key_injection.h"
 
 #include "debugger/shell/console/windows/input_queues.h"
+#include "platform/allocation.h"
 #include "platform/desktop/modules.h"
 
 #include <mutex>
@@ -42,10 +43,12 @@ void con_unhook()
 void con_inject_key(Key key)
 {
     const std::scoped_lock lock(early.mutex);
+    // On the DLL's thread a lack of memory must not start the heap's recovery, which ends the program: the key is
+    // dropped, as the queue drops it.
     if (early.released)
         con_keyq_put(key);
     else
-        early.held.push_back(key);
+        static_cast<void>(try_allocating([&] { early.held.push_back(key); }));
 }
 
 void con_release_injected_keys()

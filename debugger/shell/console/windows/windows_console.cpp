@@ -54,8 +54,6 @@ constexpr std::string_view kIconRows[] = {
 
 struct MainWindow {
     WindowScreen screen;
-    bool resize_allowed = false;
-    std::optional<PixelSize> users_size; // not followed yet
 } window;
 
 std::string window_title()
@@ -113,11 +111,9 @@ void con_resize(ScreenSize size)
     con_screen_init();
 }
 
-void follow_users_size()
+// At once, also while a menu, a dialog or a command waits for input: whatever is open is drawn again on top.
+void follow_users_size(PixelSize client)
 {
-    if (!window.resize_allowed || !window.users_size)
-        return;
-    const PixelSize client = *std::exchange(window.users_size, std::nullopt);
     const PixelSize cell = window.screen.cell;
     const ScreenSize needed = con_client().needed_size();
     ScreenSize size{std::max(client.height / cell.height, needed.rows),
@@ -127,12 +123,6 @@ void follow_users_size()
     size = within_limits(size);
     SetWindowPos(window.screen.pixels_of(size));
     con_resize(size);
-}
-
-void allow_resize(bool allowed)
-{
-    window.resize_allowed = allowed;
-    follow_users_size();
 }
 
 // It stops at a key, because a pipe can have no end of them.
@@ -188,7 +178,6 @@ constexpr ConsoleBackEnd kWindowsConsole{
     .get_size = [] { return window.screen.size; },
     .set_size = set_screen_size,
     .sets_own_size = false,
-    .allow_resize = allow_resize,
     .cells = screen_cells,
     .cells_written = draw_written_cells,
     .block_scrolled = [](CellBlock block, int up) { con_scroll_pixels(window.screen, block, up); },
@@ -225,8 +214,7 @@ void MAINWNDPROC(const Message& message)
         con_choose_font(window.screen, dbg_options().font_height);
         return SetWindowPos(window.screen.pixels_of(window.screen.size));
     case WM_SIZE:
-        window.users_size = {message.x, message.y};
-        return follow_users_size();
+        return follow_users_size({message.x, message.y});
     case WM_PAINT:
         return con_paint(window.screen, BeginPaint());
     case WM_SETFOCUS:

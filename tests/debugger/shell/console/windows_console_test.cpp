@@ -1,3 +1,5 @@
+#include "debugger/shell/console/windows/input_queues.h"
+#include "debugger/shell/console/windows/key_injection.h"
 #include "debugger/shell/console/windows/windows_console.h"
 #include "debugger/shell/settings/options.h"
 #include "platform/desktop/window.h"
@@ -5,9 +7,15 @@
 #include "tests/support/console_capture.h"
 #include "tests/support/process.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <thread>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace kaldran::test {
 namespace {
@@ -244,10 +252,9 @@ TEST_F(WindowsConsole, ShowsTheCaretWhileItHasTheFocus)
 TEST_F(WindowsConsole, SnapsToASizeThatItCanUse)
 {
     open();
-    keys_of({ResizeEvent{{605, 340}}});
-    EXPECT_EQ(con_get_size(), ScreenSize{}) << "not before it is allowed";
-    con_allow_resize(true);
-    EXPECT_EQ(con_requested_size(), (ScreenSize{30, 100}));
+    window->events = {ResizeEvent{{605, 340}}};
+    con_peek_key();
+    EXPECT_EQ(con_requested_size(), (ScreenSize{30, 100})) << "at once, wherever the debugger looks for input";
 
     const std::pair<PixelSize, ScreenSize> kSizes[] = {
         {{5000, 5000}, {60, 132}}, {{1, 1}, {10, 13}}, {{96, 1}, {10, 16}}};
@@ -280,6 +287,41 @@ TEST_F(WindowsConsole, AsksAgainWhileThereIsNoTimer)
     const CapturedRun run = run_captured(open_console, "r\nc\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, question + question);
+}
+
+// The DLL types from a thread of its own, where a lack of memory is to cost the key and nothing else.
+TEST(KeyInjection, AKeyWithoutRoomIsDroppedOnTheDllsThread)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the test leaves";
+#endif
+    // Held back until the first idle, a million keys fill 2 MB; the next one asks for twice as much.
+    constexpr int kKeys = (1 << 20) + 64;
+    constexpr rlim_t kRoom = 4 << 20;
+    const auto type_until_memory_runs_out = [] {
+        con_keyq_init();
+        std::atomic<bool> limited = false;
+        std::thread dll([&] {
+            while (!limited)
+                std::this_thread::yield();
+            for (int key = 0; key < kKeys; ++key)
+                con_inject_key(static_cast<Key>('a' + key % 26));
+        });
+        rlim_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = pages * sysconf(_SC_PAGESIZE) + kRoom;
+        setrlimit(RLIMIT_AS, &limit);
+        limited = true;
+        dll.join();
+
+        setrlimit(RLIMIT_AS, &unlimited);
+        con_release_injected_keys();
+        std::exit(con_keyq_peek() == 'a' ? 0 : 1);
+    };
+    EXPECT_EXIT(type_until_memory_runs_out(), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

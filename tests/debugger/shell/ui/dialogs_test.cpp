@@ -1,7 +1,9 @@
 #include "debugger/shell/language/interpreter.h"
 #include "debugger/shell/ui/argument_dialog.h"
 #include "debugger/shell/ui/dialog.h"
+#include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
+#include "platform/clock.h"
 #include "tests/debugger/shell/ui/scripted_screen.h"
 
 namespace kaldran::debugger {
@@ -82,6 +84,17 @@ TEST_F(ArgumentDialog, WorksOnAScreenThatCutsItOff)
     EXPECT_EQ(ran_with, "126|unn") << "three columns of each field are left, and the last is overwritten";
 }
 
+TEST_F(ArgumentDialog, AResizeKeepsTheDialogAndTheTextBeingTyped)
+{
+    const auto resize = [] {
+        resize_screen({.rows = 30, .columns = 100});
+        EXPECT_EQ(text_at(10, 7, 16), " Count       [12");
+        EXPECT_EQ(text_at(13, 53, 8) + text_at(29, 95, 5), "<< OK >>▒▒▒▒▒");
+    };
+    play({"show\r", "12", resize, "3\r"});
+    EXPECT_EQ(ran_with, "123|");
+}
+
 TEST_F(ArgumentDialog, APlainAnswerKeepsItsCommas)
 {
     script({"\r", "1, 2;3\r"});
@@ -145,6 +158,42 @@ TEST_F(Dialogs, EveryKindOfControlIsDrawnAndWorks)
         "2+3\r",
     });
     EXPECT_EQ(dlg_run("Test", {1, 40, 11, 20}, controls, callback), 2215);
+}
+
+TEST_F(Dialogs, APushButtonFlashesThreeTimesForThreeClockTicksEach)
+{
+    const DlgControlTemplate controls[] = {
+        {kDlgOk, DlgType::PushButton, kDlgTabStop | kDlgFocusable | kDlgChecked, "&OK", {0, 0, 1, 6}},
+    };
+    const auto close = [](TextWindow& window, DlgEvent /*event*/, int id) {
+        if (id == kDlgOk)
+            dlg_close(window);
+        return 1;
+    };
+    // The clock goes on by a tick at each look, and notes how the button looks then.
+    struct Look {
+        Attribute button;
+        std::uint32_t first_tick;
+        std::uint32_t last_tick;
+    };
+    std::vector<Look> looks;
+    std::uint32_t now = 0;
+    set_tick_source([&] {
+        const Attribute button = attribute_at(2, 42); // its hot letter
+        if (looks.empty() || looks.back().button != button)
+            looks.push_back({button, now, now});
+        looks.back().last_tick = now;
+        return now++;
+    });
+    script({"\r"});
+    EXPECT_EQ(dlg_run("Test", {1, 40, 3, 12}, controls, close), 1);
+    set_tick_source([] { return 0U; });
+
+    ASSERT_EQ(looks.size(), 6U);
+    for (std::size_t flash = 0; flash < looks.size(); ++flash) {
+        EXPECT_EQ(looks[flash].button, scr_color(flash % 2 == 0 ? MENU_HICMD : MENU_CMD)) << flash;
+        EXPECT_GE(looks[flash].last_tick - looks[flash].first_tick, 3U) << flash;
+    }
 }
 
 TEST_F(Dialogs, AChoiceIsMadeByKeyOrClickAndMayBeDeclined)

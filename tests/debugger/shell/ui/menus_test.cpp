@@ -1,4 +1,5 @@
 #include "debugger/shell/ui/menus.h"
+#include "debugger/shell/ui/painter.h"
 #include "debugger/shell/ui/window_manager.h"
 #include "tests/debugger/shell/ui/scripted_screen.h"
 
@@ -97,17 +98,20 @@ TEST_F(Menus, ABoxIsClippedToASmallScreen)
     EXPECT_EQ(whole_screen(), before);
 }
 
-TEST_F(Menus, AResizeOfTheScreenEndsTheMenu)
+TEST_F(Menus, AResizeOfTheScreenKeepsTheMenusOpen)
 {
-    std::string resized;
+    const std::string before = whole_screen();
     chosen.clear();
-    const auto resize = [&] {
-        resize_screen({.rows = 8, .columns = 40});
-        resized = whole_screen();
+    const auto resize = [] {
+        resize_screen({.rows = 30, .columns = 100});
+        EXPECT_EQ(text_at(0, 0, 8), "▒File▒▒E");
+        EXPECT_EQ(attribute_at(0, 1), scr_color(MENU_HICMD)) << "the bar shows the entry open";
+        EXPECT_EQ(text_at(5, 0, 13) + text_at(29, 95, 5), "└─────│Inner│▒▒▒▒▒") << "both boxes on the new desktop";
     };
-    play({alt('F'), resize, "o", kKeyEscape});
-    EXPECT_EQ(chosen, "");
-    EXPECT_EQ(whole_screen(), resized);
+    play({alt('F'), "m", resize, "i"});
+    EXPECT_EQ(chosen, "Inner");
+    resize_screen({.rows = 25, .columns = 80});
+    EXPECT_EQ(whole_screen(), before);
 }
 
 } // namespace

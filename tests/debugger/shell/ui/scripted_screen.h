@@ -3,6 +3,7 @@
 
 #include "debugger/shell/console/console.h"
 #include "debugger/shell/ui/window.h"
+#include "tests/support/console_capture.h"
 
 #include <functional>
 #include <string>
@@ -47,6 +48,9 @@ protected:
     // A window of lines "r0", "r1" ..., each with the fields "a", "b" ..., three columns wide.
     static TextWindow& open_grid(std::string_view name, WindowRect rect, int lines = 1, int fields = 0,
                                  WindowFlags flags = 0);
+
+private:
+    const test::FastTicks clock_; // so that a flash takes no time
 };
 
 } // namespace kaldran::debugger

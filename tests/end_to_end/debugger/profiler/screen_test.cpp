@@ -9,6 +9,7 @@ using namespace keys;
 using testing::AssertionResult;
 
 constexpr std::uint8_t kRow = 0x07, kCurrentRow = 0x0F, kDisabled = 0x04, kEnabledMark = 0x02;
+constexpr std::uint8_t kPlainText = 0x07, kMarkedText = 0x0F;
 
 class ProfilerScreen : public ScreenFixture {
 protected:
@@ -75,7 +76,10 @@ TEST_F(ProfilerScreen, ClicksPickSourceAreas)
     terminal->click(place_of("int result"));
     ASSERT_TRUE(clicking("calls++", ">> calls++"));
     EXPECT_TRUE(has("Fe> int factorial"));
+    // A pick that waits for its end marks no area yet.
+    EXPECT_TRUE(shows_in("calls++", kPlainText));
     ASSERT_TRUE(clicking("calls++", "Le> calls++"));
+    EXPECT_TRUE(shows_in("calls++", kMarkedText));
     ASSERT_TRUE(clicking("calls++", "Ld> calls++"));
     EXPECT_TRUE(shows_in("Ld>", kDisabled));
     ASSERT_TRUE(clicking("calls++", "0036 calls++", MouseButton::Right));
@@ -100,6 +104,7 @@ TEST_F(ProfilerScreen, ClicksPickInstructions)
     ASSERT_TRUE(clicking("CMPF", "Rd> LDF"));
     ASSERT_TRUE(clicking("LDF", "Re> LDF"));
     ASSERT_TRUE(clicking("BGE", ">> BGE"));
+    EXPECT_TRUE(shows_in("BGE", kPlainText));
     terminal->click(place_of("BGE"), MouseButton::Right);
     ASSERT_TRUE(lacks(">> BGE"));
     ASSERT_TRUE(clicking("BGE", "* BGE", MouseButton::Right));
@@ -128,6 +133,16 @@ TEST_F(ProfilerScreen, WindowScrollsAndChangesItsColumn)
 
     terminal->click(place_of("<demo>#70"), MouseButton::Right);
     ASSERT_TRUE(typing("win FILE\r", "Le> summary.level = classify"));
+}
+
+TEST_F(ProfilerScreen, AnAreaRowStopsAfterAHundredColumns)
+{
+    terminal.emplace(bench, CommandLine{"quodbw", "-profile", "-bw132", build_path("examples/demo.out")}, 25, 132);
+    ASSERT_TRUE(shows("Done"));
+    ASSERT_TRUE(typing("mcfe main\rwin PROFILE\rmove 0,1,132,17\r", "CF main() 0"));
+    const CellPosition row = place_of("CF main()");
+    ASSERT_TRUE(until([&] { return screen().attribute({row.row, 1 + 99}) == kCurrentRow; }));
+    EXPECT_EQ(screen().attribute({row.row, 1 + 100}), kRow);
 }
 
 TEST_F(ProfilerScreen, SmallestWindowKeepsItsHeaderWhileScrolling)

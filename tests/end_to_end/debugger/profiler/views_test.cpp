@@ -45,6 +45,7 @@ TEST_F(Profiler, SortsByEachColumn)
         {{"vdc", "vsa"}, by_address},
         {{"vsa", "vdn", "vsd"}, {main, factorial, step, remember, classify}},
         {{"vdx", "vdl"}, by_address},
+        {{"@ vsl"}, {classify, factorial, step, main, remember}},
         {{"vfcfm filter.c", "vdc", "vsi", "vr"}, by_address},
     };
     for (const auto& [commands, order] : orders)

@@ -91,10 +91,12 @@ TEST_F(QuodbwWindow, TakesCommandsMenusClicksAndANewSize)
     ASSERT_TRUE(comes_to_show("PC  00000101"));
     display->xdotool({"key", "alt+b"});
     ASSERT_TRUE(comes_to_show("Reset"));
+    // The new size is taken while the menu is open, and the menu stays.
+    EXPECT_TRUE(resizing_ends_at({605, 371}, {100 * 6, 30 * 12}));
+    EXPECT_TRUE(comes_to_show("\n" + std::string(100, '\xB1') + "\n\n"));
     click_on("Reset");
     ASSERT_TRUE(comes_to_show("BP>", false));
 
-    EXPECT_TRUE(resizing_ends_at({605, 371}, {100 * 6, 30 * 12}));
     EXPECT_TRUE(resizing_ends_at({1100, 900}, {132 * 6, 60 * 12}));
     EXPECT_TRUE(comes_to_show("\n" + std::string(132, '\xB1') + "\n\n")) << "the desktop fills the last row";
 
