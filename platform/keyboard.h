@@ -36,6 +36,11 @@ bool mouse_report_precedes_key();
 
 bool input_is_terminal();
 
+// Whether Esc has been typed, since the last look, on the terminal that the program was started from, while its keys
+// are the bytes of a pipe or a file: so a user stops a long operation that the input cannot. Once asked, that keyboard
+// is the program's until it ends, and what else is typed there is dropped.
+bool escape_typed_on_terminal();
+
 // True when the buffer is empty and no key can come any more.
 bool input_ended();
 

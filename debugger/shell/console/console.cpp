@@ -1,6 +1,7 @@
 #include "debugger/shell/console/console.h"
 
 #include "debugger/shell/console/back_end.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 
 #include <algorithm>
@@ -267,6 +268,11 @@ std::optional<Key> con_peek_key()
 bool con_keys_are_piped()
 {
     return back_end().keys_are_piped && back_end().keys_are_piped();
+}
+
+bool con_escape_on_terminal()
+{
+    return escape_typed_on_terminal();
 }
 
 void con_idle()

@@ -109,6 +109,10 @@ std::optional<Key> con_peek_key();
 // The keys come from a pipe or a file. Those that are waiting are then the next commands, not stray key presses.
 bool con_keys_are_piped();
 
+// Piped keys are the commands for later, so a poll for Esc between steps of work asks the terminal that the debugger
+// was started from, if there is one.
+bool con_escape_on_terminal();
+
 // Sleeps until some input may be pending, for at most 50 ms. Call it only when there is nothing to do but wait for the
 // user: at the end of a piped input it ends the debugger.
 void con_idle();

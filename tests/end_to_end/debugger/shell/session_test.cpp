@@ -145,6 +145,32 @@ TEST_F(Session, EverySignalThatEndsItTakesTheBreakpointsOutFirst)
     }
 }
 
+TEST_F(Session, EscOnTheTerminalHaltsARunWhoseCommandsComeThroughAPipe)
+{
+    bench_.write("init.cmd", "map off\ne *0x1000=0x60001000\ne pc=0x1000\n");
+    // QUODBW paints nothing while piped keys wait, so its run is the last command.
+    const struct {
+        CommandLine debugger;
+        std::string commands;
+        std::string_view running;
+        std::string_view logged;
+    } cases[] = {
+        {{"quodb"}, "run\n? 6*7", "[RUNNING...]", "\n;User halt\n? 6*7\n;? 6*7 42"},
+        {{"quodbw", "-profile", build_path("examples/demo")}, "mcfe main\npf main,1", "Profiling...", "\n;User halt\n"},
+    };
+    for (const auto& [debugger, commands, running, logged] : cases) {
+        CommandLine command = {"/bin/sh", "-c", "keys=$1; shift; printf \"$keys\" | \"$0\" \"$@\"",
+                               build_path("bin/" + debugger[0]), "dlog run.log\n" + commands + "\n"};
+        command.insert(command.end(), debugger.begin() + 1, debugger.end());
+        TerminalSession terminal(bench_, command);
+        ASSERT_TRUE(terminal.wait_for(running)) << debugger[0];
+        terminal.type(keys::kEscape);
+        EXPECT_EQ(terminal.wait_for_exit(), 0) << debugger[0];
+        EXPECT_THAT(bench_.read("run.log"), testing::HasSubstr(logged)) << debugger[0];
+        EXPECT_TRUE(terminal.terminal_restored()) << debugger[0];
+    }
+}
+
 TEST_F(Session, SystemLendsTheTerminalToAShellAndTakesItBack)
 {
     bench_.environment["COMSPEC"] = "/bin/sh";
