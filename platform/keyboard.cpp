@@ -188,6 +188,15 @@ std::optional<KeyWord> bios_peek_key()
     return state.keys.empty() ? std::nullopt : std::optional(state.keys.front().word);
 }
 
+bool bios_key_waiting()
+{
+    Keyboard& state = keyboard();
+    look(state);
+    if (state.keys.empty() && state.decoder.holds_lone_escape() && !receive(state, 0ms))
+        deliver(state.decoder.give_up());
+    return !state.keys.empty();
+}
+
 KeyWord bios_read_key()
 {
     const std::optional<Key> key = wait_for_key();

@@ -16,6 +16,10 @@ namespace kaldran {
 // The oldest key, left in the buffer. It never waits, and is cheap enough to call for every record or bit.
 std::optional<KeyWord> bios_peek_key();
 
+// Whether a key is waiting, for a program that looks for Esc between short steps of work: a lone ESC is the Esc key as
+// soon as no further byte of a sequence is waiting, where bios_peek_key gives the rest of a sequence time to come.
+bool bios_key_waiting();
+
 // Waits for a key and removes it. Gives Enter at the end of the input, and when a deferred signal ends the wait.
 KeyWord bios_read_key();
 
