@@ -6,6 +6,8 @@
 #include "platform/host_signals.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <utility>
 
@@ -45,17 +47,49 @@ std::string host_folder_of(const std::string& path)
     return path.substr(0, path.rfind('/') + 1);
 }
 
+// A draft is named after the program that writes it: ".kaldran-PID-N".
+constexpr std::string_view kDraftPrefix = ".kaldran-";
+
 // Calls `claim` with hidden names beside `target` until one is free. Returns that name, or "" after a failure.
 template <typename Claim>
 std::string claim_draft_name(const std::string& target, Claim claim)
 {
     for (unsigned attempt = 0;; ++attempt) {
-        std::string name = pc_format("%s.kaldran-%ld-%lu", host_folder_of(target), getpid(), attempt);
+        std::string name = pc_format("%s%s%ld-%lu", host_folder_of(target), kDraftPrefix, getpid(), attempt);
         if (claim(name.c_str()))
             return name;
         if (errno != EEXIST)
             return "";
     }
+}
+
+std::optional<pid_t> writer_of_draft(std::string_view name)
+{
+    if (!name.starts_with(kDraftPrefix))
+        return std::nullopt;
+    name.remove_prefix(kDraftPrefix.size());
+    pid_t writer = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), writer);
+    return error == std::errc() && writer > 0 && end != name.data() + name.size() && *end == '-' ? std::optional(writer)
+                                                                                                 : std::nullopt;
+}
+
+bool is_running(pid_t program)
+{
+    return kill(program, 0) == 0 || errno != ESRCH;
+}
+
+// A program that is killed between naming its draft and renaming it leaves the draft behind.
+void remove_abandoned_drafts(const std::string& folder)
+{
+    const int reason = errno;
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, unreadable)) {
+        const std::optional<pid_t> writer = writer_of_draft(entry.path().filename().native());
+        if (writer && *writer != getpid() && !is_running(*writer))
+            unlink(entry.path().c_str());
+    }
+    errno = reason;
 }
 
 std::string descriptor_path(int descriptor)
@@ -196,6 +230,7 @@ std::optional<FileRewrite> FileRewrite::begin(std::string_view name)
         return std::nullopt;
 
     std::string target = link_target(*path);
+    remove_abandoned_drafts(host_folder_of(target));
     std::string draft;
     int descriptor = open_nameless_file(target);
     if (descriptor < 0) {
@@ -225,14 +260,25 @@ bool FileRewrite::commit()
     if (!file_.flush())
         return false;
 
-    const HeldSignals held; // or the draft could be left behind under its hidden name
-    if (draft_.empty()) {
-        const std::string nameless = descriptor_path(fileno(file_.stream()));
-        draft_ = claim_draft_name(target_, [&](const char* candidate) {
-            return linkat(AT_FDCWD, nameless.c_str(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
-        });
+    // Some file systems write a file out when it is renamed over another, and a kill can cut that short. Started
+    // here, while the file has no name, the writing leaves the rename little to do.
+    if (draft_.empty())
+        sync_file_range(fileno(file_.stream()), 0, 0, SYNC_FILE_RANGE_WRITE);
+
+    // Only a kill can come between naming the draft and renaming it, and nothing else is done in between.
+    const HeldSignals held;
+    const int nameless = draft_.empty() ? fcntl(fileno(file_.stream()), F_DUPFD_CLOEXEC, 0) : -1;
+    const bool closed = file_.close();
+    if (nameless >= 0) {
+        const std::string path = descriptor_path(nameless);
+        if (closed) {
+            draft_ = claim_draft_name(target_, [&](const char* candidate) {
+                return linkat(AT_FDCWD, path.c_str(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
+            });
+        }
+        close(nameless);
     }
-    if (draft_.empty() || !file_.close() || std::rename(draft_.c_str(), target_.c_str()) != 0)
+    if (!closed || draft_.empty() || std::rename(draft_.c_str(), target_.c_str()) != 0)
         return false;
     draft_.clear();
     return true;

@@ -29,6 +29,9 @@ public:
     // Whether a sequence has begun and not ended.
     bool unfinished() const { return !pending_.empty(); }
 
+    // Whether all that has come of the sequence is one ESC.
+    bool holds_lone_escape() const { return pending_ == "\033"; }
+
     // No more of the sequence is coming: a lone ESC was the Esc key.
     std::optional<TerminalEvent> give_up();
 

@@ -49,6 +49,10 @@ struct Keyboard {
     std::function<void()> companion;
     Clock::time_point next_look;
     Clock::time_point last_byte;
+    // The terminal that the program was started from, when the keys are the bytes of a pipe or a file.
+    KeyDecoder controlling_decoder;
+    Clock::time_point next_controlling_look;
+    Clock::time_point last_controlling_byte;
     bool is_terminal = terminal_streams().input;
     bool ended = false;
 };
@@ -184,6 +188,15 @@ std::optional<KeyWord> bios_peek_key()
     return state.keys.empty() ? std::nullopt : std::optional(state.keys.front().word);
 }
 
+bool bios_key_waiting()
+{
+    Keyboard& state = keyboard();
+    look(state);
+    if (state.keys.empty() && state.decoder.holds_lone_escape() && !receive(state, 0ms))
+        deliver(state.decoder.give_up());
+    return !state.keys.empty();
+}
+
 KeyWord bios_read_key()
 {
     const std::optional<Key> key = wait_for_key();
@@ -222,6 +235,32 @@ bool mouse_report_precedes_key()
     const Keyboard& state = keyboard();
     const std::uint64_t taken = state.mouse_reports_received - state.mouse_reports.size();
     return !state.keys.empty() && taken < state.keys.front().mouse_reports_before;
+}
+
+bool escape_typed_on_terminal()
+{
+    Keyboard& state = keyboard();
+    const Clock::time_point now = Clock::now();
+    if (state.is_terminal || now < state.next_controlling_look)
+        return false;
+    state.next_controlling_look = now + kLookInterval;
+    const std::optional<int> descriptor = terminal_take_controlling_keyboard();
+    if (!descriptor)
+        return false;
+
+    bool escape = false;
+    const auto is_escape = [](const std::optional<TerminalEvent>& event) {
+        return event == TerminalEvent(kEscapeKeyWord);
+    };
+    std::array<std::uint8_t, 256> bytes{};
+    for (ssize_t count = 0; (count = read(*descriptor, bytes.data(), bytes.size())) > 0;) {
+        state.last_controlling_byte = now;
+        for (const std::uint8_t byte : std::span(bytes).first(static_cast<std::size_t>(count)))
+            escape = is_escape(state.controlling_decoder.feed(byte)) || escape;
+    }
+    if (state.controlling_decoder.unfinished() && now - state.last_controlling_byte >= kSequenceTime)
+        escape = is_escape(state.controlling_decoder.give_up()) || escape;
+    return escape;
 }
 
 bool input_is_terminal()

@@ -16,6 +16,10 @@ namespace kaldran {
 // The oldest key, left in the buffer. It never waits, and is cheap enough to call for every record or bit.
 std::optional<KeyWord> bios_peek_key();
 
+// Whether a key is waiting, for a program that looks for Esc between short steps of work: a lone ESC is the Esc key as
+// soon as no further byte of a sequence is waiting, where bios_peek_key gives the rest of a sequence time to come.
+bool bios_key_waiting();
+
 // Waits for a key and removes it. Gives Enter at the end of the input, and when a deferred signal ends the wait.
 KeyWord bios_read_key();
 
@@ -35,6 +39,11 @@ std::optional<MouseReport> take_mouse_report();
 bool mouse_report_precedes_key();
 
 bool input_is_terminal();
+
+// Whether Esc has been typed, since the last look, on the terminal that the program was started from, while its keys
+// are the bytes of a pipe or a file: so a user stops a long operation that the input cannot. Once asked, that keyboard
+// is the program's until it ends, and what else is typed there is dropped.
+bool escape_typed_on_terminal();
 
 // True when the buffer is empty and no key can come any more.
 bool input_ended();

@@ -3,6 +3,7 @@
 #include "platform/file_names.h"
 #include "platform/host_signals.h"
 #include "platform/screen.h"
+#include "platform/search.h"
 #include "platform/terminal.h"
 
 #include <algorithm>
@@ -25,7 +26,15 @@ struct Signals {
     std::atomic<int> interrupt_limit;
     std::atomic<int> status_at_limit;
     std::atomic<bool> termination_requested;
+    std::atomic<int> ending_signal; // the first that requested termination
 } signals;
+
+// Each ends a program that does nothing about it, and none reports a crash. Ctrl-C has its own rules.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
+
+// After these the program's own exit status stands.
+constexpr int kQuittingSignals[] = {SIGTERM, SIGHUP};
 
 std::string_view first_word;
 
@@ -37,9 +46,41 @@ void on_interrupt(int /*number*/)
     _exit(signals.status_at_limit & kStatusMask);
 }
 
-void on_termination(int /*number*/)
+// The system sends SIGXFSZ to a program whose file grows beyond the user's limit, and the write fails as well.
+bool is_file_size_limit(int number, const siginfo_t* info)
 {
+    return number == SIGXFSZ && info->si_code == SI_USER && info->si_pid == getpid();
+}
+
+void on_termination(int number, siginfo_t* info, void* /*context*/)
+{
+    if (is_file_size_limit(number, info))
+        return;
+    int none = 0;
+    signals.ending_signal.compare_exchange_strong(none, number);
     signals.termination_requested = true;
+}
+
+// A file that grows beyond the user's limit is a write error like any other. Sent by someone, the signal ends the
+// program as it would.
+void on_file_size_signal(int number, siginfo_t* info, void* /*context*/)
+{
+    if (is_file_size_limit(number, info))
+        return;
+    terminal_release();
+    set_signal_handler(number, SIG_DFL);
+    raise(number);
+}
+
+// The program has ended in good order, and now ends as the signal would have ended it at once.
+void end_by_signal(int number)
+{
+    set_signal_handler(number, SIG_DFL);
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, number);
+    pthread_sigmask(SIG_UNBLOCK, &ending, nullptr);
+    raise(number);
 }
 
 // A program started with a standard stream closed would otherwise print into the first file that it opens.
@@ -97,13 +138,14 @@ int status_of(const std::function<int(const Arguments&)>& program, const Argumen
 int run_program(int argc, char** argv, const std::function<int(const Arguments&)>& program)
 {
     occupy_standard_descriptors();
-    // A file that grows beyond the user's limit is a write error like any other.
-    set_signal_handler(SIGXFSZ, SIG_IGN);
+    set_signal_handler(SIGXFSZ, on_file_size_signal);
 
     first_word = argc > 0 ? argv[0] : "";
     const int status = status_of(program, Arguments(argv + std::min(argc, 1), argv + argc));
     flush_output();
     terminal_release();
+    if (const int number = signals.ending_signal; number != 0 && !contains(kQuittingSignals, number))
+        end_by_signal(number);
     if (status == EXIT_SUCCESS && output_was_lost())
         return report_fatal_error("error writing standard output");
     return status & kStatusMask;
@@ -162,10 +204,13 @@ void defer_termination()
 {
     // A call that waits, as for the other end of a named pipe, must fail and not start again.
     constexpr int kNoRestart = 0;
-    for (const int number : {SIGTERM, SIGHUP}) {
+    const auto defer = [](int number) {
         if (signal_action(number).sa_handler != SIG_IGN)
             set_signal_handler(number, on_termination, kNoRestart);
-    }
+    };
+    std::ranges::for_each(kEndingSignals, defer);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        defer(number);
 }
 
 bool termination_requested()

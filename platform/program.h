@@ -52,8 +52,10 @@ void clear_interrupt_count();
 
 void ignore_interrupts();
 
-// From now on SIGTERM and a hang-up only make termination_requested() true and end a wait for input, so that the
-// program can end in good order. One that is ignored, as under nohup, stays so.
+// From now on every signal that would end the program, but Ctrl-C and a crash, only makes termination_requested() true
+// and ends a wait for input, so that the program can end in good order. One that is ignored, as under nohup, stays so.
+// After SIGTERM and a hang-up the program's exit status stands; any other then ends it as the signal itself would,
+// once run_program has given the terminal back.
 void defer_termination();
 bool termination_requested();
 

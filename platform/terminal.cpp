@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -30,8 +31,16 @@ constexpr std::string_view kShowCursor = "\033[?25h";
 // Every other signal ends a program that does nothing about it.
 constexpr int kHarmlessSignals[] = {SIGCHLD, SIGCONT, SIGSTOP, SIGTSTP, SIGTTIN, SIGTTOU, SIGURG, SIGWINCH};
 
-// The ways in which the terminal can differ from how it was found.
-enum Change : unsigned { kKeyboard = 1, kControlKeys = 2, kScreen = 4, kMouse = 8, kHiddenCursor = 16 };
+// The ways in which the terminal can differ from how it was found. The controlling keyboard is that of the terminal
+// that the program was started from, when its input is not a terminal.
+enum Change : unsigned {
+    kKeyboard = 1,
+    kControlKeys = 2,
+    kScreen = 4,
+    kMouse = 8,
+    kHiddenCursor = 16,
+    kControllingKeyboard = 32,
+};
 
 constexpr unsigned kLineSettings = kKeyboard | kControlKeys;
 
@@ -42,6 +51,8 @@ struct Terminal {
     std::atomic<bool> screen_lost;
     std::optional<TerminalStreams> streams;
     termios found;
+    std::optional<int> controlling; // a descriptor, or -1 when there is no such terminal
+    termios controlling_found;
     bool guarded;
     std::array<SignalAction, NSIG> earlier_actions;
     // A stack overflow leaves the handler no room on the ordinary stack.
@@ -59,12 +70,14 @@ unsigned possible_changes()
 {
     const unsigned input = isatty(STDIN_FILENO) && in_foreground(STDIN_FILENO) ? kLineSettings : 0;
     const unsigned output = in_foreground(STDOUT_FILENO) ? kScreen | kHiddenCursor : 0;
-    return input | output | (input && output ? unsigned{kMouse} : 0);
+    const int controlling = terminal.controlling.value_or(-1);
+    const unsigned keyboard = controlling >= 0 && in_foreground(controlling) ? unsigned{kControllingKeyboard} : 0;
+    return input | output | keyboard | (input && output ? unsigned{kMouse} : 0);
 }
 
-termios settings_for(unsigned changes)
+termios settings_for(const termios& found, unsigned changes)
 {
-    termios settings = terminal.found;
+    termios settings = found;
     if (changes & kKeyboard) {
         settings.c_lflag &= ~tcflag_t{ICANON | ECHO};
         settings.c_cc[VMIN] = 1;
@@ -81,14 +94,14 @@ termios settings_for(unsigned changes)
 
 // Settings that were as needed already are neither set nor put back. They may be those of another program on this
 // terminal, as under a parallel make, and putting them back after it has ended would leave the user without echo.
-void change_line_settings(unsigned before, unsigned after)
+void change_line_settings(int descriptor, termios& found, unsigned before, unsigned after)
 {
     if (!(before & kKeyboard))
-        tcgetattr(STDIN_FILENO, &terminal.found);
-    const termios from = settings_for(before);
-    const termios to = settings_for(after);
+        tcgetattr(descriptor, &found);
+    const termios from = settings_for(found, before);
+    const termios to = settings_for(found, after);
     if (from.c_iflag != to.c_iflag || from.c_lflag != to.c_lflag || !std::ranges::equal(from.c_cc, to.c_cc))
-        tcsetattr(STDIN_FILENO, TCSANOW, &to);
+        tcsetattr(descriptor, TCSANOW, &to);
 }
 
 // Uses only calls that a signal handler may make, and no handler finds it half done.
@@ -110,7 +123,12 @@ void apply(unsigned changes)
     if (differing & kHiddenCursor)
         terminal_write(changes & kHiddenCursor ? kHideCursor : kShowCursor);
     if (differing & possible & kLineSettings)
-        change_line_settings(before, changes);
+        change_line_settings(STDIN_FILENO, terminal.found, before & kLineSettings, changes & kLineSettings);
+    if (differing & possible & kControllingKeyboard) {
+        const auto keyboard_in = [](unsigned changed) { return changed & kControllingKeyboard ? kKeyboard : 0U; };
+        change_line_settings(*terminal.controlling, terminal.controlling_found, keyboard_in(before),
+                             keyboard_in(changes));
+    }
     errno = reason;
 }
 
@@ -211,6 +229,17 @@ void terminal_find_streams()
 bool terminal_take_keyboard()
 {
     return take(kKeyboard);
+}
+
+std::optional<int> terminal_take_controlling_keyboard()
+{
+    if (terminal_streams().input)
+        return std::nullopt;
+    if (!terminal.controlling)
+        terminal.controlling = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (*terminal.controlling < 0 || !take(kControllingKeyboard))
+        return std::nullopt;
+    return *terminal.controlling;
 }
 
 bool terminal_take_screen()

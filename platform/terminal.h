@@ -2,6 +2,7 @@
 // that a process can notice, and while the program is suspended. For the platform layer's own use.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace kaldran {
@@ -20,6 +21,11 @@ void terminal_find_streams();
 // From now on keys arrive one by one and are not echoed. False while the program is in the background, where the
 // keyboard is not its own.
 bool terminal_take_keyboard();
+
+// For a program whose input is not a terminal: from now on the keys typed on the terminal that it was started from
+// arrive at the descriptor returned, one by one, without echo and without waiting. None when there is no such terminal,
+// and while the program is in the background.
+std::optional<int> terminal_take_controlling_keyboard();
 
 // From now on the alternate screen is in use, the mouse is reported and every control key but Ctrl-Z is a key. False
 // while the program is in the background.

@@ -36,16 +36,21 @@ constexpr std::chrono::microseconds kNap = 1ms;
 // A holder that shows no progress for this long has been suspended, and must not hang every other program.
 constexpr unsigned kNapsForSuspended = 2s / kNap;
 
-std::string system_error_text()
+std::string system_error_text(int error = errno)
 {
-    return std::strerror(errno);
+    return std::strerror(error);
 }
 
-// A folder that cannot be made shows when the file in it is.
-void make_folders_of(const std::string& path)
+// Returns why the first folder that is not there could not be made, or 0. Another program may make it meanwhile, so
+// only a file that cannot be made in it shows whether that matters.
+int make_folders_of(const std::string& path)
 {
-    for (std::size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1))
-        ::mkdir(path.substr(0, end).c_str(), kFolderMode);
+    int error = 0;
+    for (std::size_t end = path.find('/', 1); end != std::string::npos; end = path.find('/', end + 1)) {
+        if (::mkdir(path.substr(0, end).c_str(), kFolderMode) != 0 && errno != EEXIST && error == 0)
+            error = errno;
+    }
+    return error;
 }
 
 [[nodiscard]] bool set_seat_lock(int descriptor, std::uint32_t seat, short type)
@@ -121,11 +126,11 @@ void StateFile::open()
 // The file gets its name only once it is whole, and never replaces one that another program has just made.
 void StateFile::create() const
 {
-    make_folders_of(path_);
+    const int folder_error = make_folders_of(path_);
     std::string draft = path_ + ".XXXXXX";
     const int descriptor = ::mkostemp(draft.data(), O_CLOEXEC);
     if (descriptor < 0)
-        fail(system_error_text());
+        fail(system_error_text(errno == ENOENT && folder_error != 0 ? folder_error : errno));
     const bool made = ::write(descriptor, &kHeader, sizeof kHeader) == sizeof kHeader &&
                       ::ftruncate(descriptor, sizeof(Contents)) == 0 &&
                       (::link(draft.c_str(), path_.c_str()) == 0 || errno == EEXIST ||

@@ -36,7 +36,7 @@ std::uint16_t character_or_word(KeyWord key)
 
 bool kbd_key_waiting()
 {
-    return bios_peek_key().has_value();
+    return bios_key_waiting();
 }
 
 std::uint16_t kbd_read_raw()

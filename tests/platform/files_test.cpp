@@ -2,6 +2,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/format.h"
 #include "platform/stream.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/scratch_folder.h"
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kaldran::test {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ElementsAre;
 using testing::Field;
+using testing::UnorderedElementsAre;
 
 TEST(FileNames, EachComponentIsTriedAsTypedAndThenByItsOneMatch)
 {
@@ -70,6 +74,24 @@ TEST(FileRewrite, ShowsNothingUntilItIsCommitted)
     }
     EXPECT_THAT(folder.names(), ElementsAre("old"));
     EXPECT_EQ(folder.read("old"), "before");
+}
+
+// A program that is killed between naming its new file and renaming it leaves the draft, for the next rewrite there.
+TEST(FileRewrite, RemovesTheDraftsOfProgramsThatHaveEnded)
+{
+    const ScratchFolder folder;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    const std::string abandoned = pc_format(".kaldran-%ld-0", ended);
+    const std::string in_progress = pc_format(".kaldran-%ld-3", getppid());
+    folder.write(abandoned, "lost");
+    folder.write(in_progress, "still being written");
+    folder.write(".kaldran-notes", "");
+
+    ASSERT_TRUE(replace_file(folder.path("data.bsf"), bytes_of("new")));
+    EXPECT_THAT(folder.names(), UnorderedElementsAre(".kaldran-notes", in_progress, "data.bsf"));
 }
 
 // Both streams hold bytes of their own around the copy: read ahead on one side, not yet written on the other.

@@ -13,6 +13,7 @@
 #include <random>
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +170,32 @@ TEST_F(Attach, AFileThatIsNotThisVersionsIsRefusedByName)
 
     setenv("KALDRAN_STATE", file.c_str(), 1);
     EXPECT_THAT(attach_with_window, ThrowsMessage<FatalError>(HasSubstr("Not a directory")));
+}
+
+// Root may write anywhere, so it tries as somebody else.
+TEST_F(Attach, AFolderThatCannotBeMadeIsRefusedWithTheReason)
+{
+    constexpr uid_t kNobody = 65534;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    folder.write("locked/any", "");
+    std::filesystem::permissions(folder.path("locked"),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    setenv("KALDRAN_STATE", folder.path("locked/new/machines").c_str(), 1);
+    const auto attach_as_user = [] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            std::_Exit(2);
+        try {
+            attach_with_window();
+        } catch (const FatalError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            std::_Exit(1);
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(attach_as_user(), testing::ExitedWithCode(1),
+                "^cannot use the machine file .*/locked/new/machines/31@350.machine: Permission denied\n$");
+    std::filesystem::permissions(folder.path("locked"), std::filesystem::perms::owner_all);
 }
 
 // A full disk fails an access in the same way.

@@ -1,6 +1,7 @@
 #include "debugger/shell/console/console.h"
 
 #include "debugger/shell/console/back_end.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 
 #include <algorithm>
@@ -266,6 +267,11 @@ bool con_keys_are_piped()
 bool con_shows_nothing()
 {
     return back_end().shows_nothing && back_end().shows_nothing();
+}
+
+bool con_escape_on_terminal()
+{
+    return escape_typed_on_terminal();
 }
 
 void con_idle()

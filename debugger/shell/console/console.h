@@ -108,6 +108,10 @@ bool con_keys_are_piped();
 // Nothing that is drawn can ever be seen, as when the output goes to a file: windows then need not read the target.
 bool con_shows_nothing();
 
+// Piped keys are the commands for later, so a poll for Esc between steps of work asks the terminal that the debugger
+// was started from, if there is one.
+bool con_escape_on_terminal();
+
 // Sleeps until some input may be pending, for at most 50 ms. Call it only when there is nothing to do but wait for the
 // user: at the end of a piped input it ends the debugger.
 void con_idle();

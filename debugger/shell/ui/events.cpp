@@ -163,13 +163,16 @@ void dbg_set_event_mask(EventMask classes)
 
 bool dbg_poll_abort(EventMask classes, std::uint16_t key, std::string_view message)
 {
-    if (con_keys_are_piped() && con_peek_key() != key)
-        return false;
-    InputEvent* event = dbg_read_event(classes | kNoWait);
-    if (event == nullptr)
-        return false;
-    event->consumed = true;
-    const bool abort = event->is(kKeyEvents) ? key != 0 && event->key == key : event->is(classes);
+    bool abort = false;
+    if (con_keys_are_piped() && con_peek_key() != key) {
+        abort = key == kKeyEscape && con_escape_on_terminal();
+    } else {
+        InputEvent* event = dbg_read_event(classes | kNoWait);
+        if (event == nullptr)
+            return false;
+        event->consumed = true;
+        abort = event->is(kKeyEvents) ? key != 0 && event->key == key : event->is(classes);
+    }
     if (abort && !message.empty())
         cmd_print(ERROR_MSG, message);
     return abort;

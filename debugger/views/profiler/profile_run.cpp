@@ -41,18 +41,26 @@ WordAddress current_pc()
     return tgt_host().pc;
 }
 
+void halt_by_user()
+{
+    cmd_print(ERROR_MSG, kUserHaltMessage);
+    prof_run_state().active = false;
+}
+
 // Keys that come through a pipe are the commands for after the run, and are left alone.
 void prof_poll_user()
 {
-    if (con_keys_are_piped() && con_peek_key() != kKeyEscape)
+    if (con_keys_are_piped() && con_peek_key() != kKeyEscape) {
+        if (con_escape_on_terminal())
+            halt_by_user();
         return;
+    }
     InputEvent* event = dbg_read_event(kAllEvents | kNoWait);
     if (event == nullptr)
         return;
     event->consumed = true;
     if (event->is(kKeyEvents) && event->key == kKeyEscape) {
-        cmd_print(ERROR_MSG, kUserHaltMessage);
-        prof_run_state().active = false;
+        halt_by_user();
     } else if (event->is(kPressEvents)) {
         const int owner = scr_owner(event->row, event->column);
         if (owner == 1)

@@ -151,6 +151,17 @@ TEST_F(ControlCentres, ALongDumpPagesOnATerminalAndShowsThePcsCharacters)
     EXPECT_TRUE(terminal.terminal_restored());
 }
 
+TEST_F(ControlCentres, OneEscapeOnATerminalStopsTheConfigurationDownloadAtOnce)
+{
+    // The shell reads the first line, so the Esc is waiting when the download first looks for a key.
+    TerminalSession terminal(*this, {"/bin/sh", "-c", "read line; exec \"$0\" -ic3 -icf./", build_path("bin/kpan30")});
+    terminal.type("\r" + std::string(keys::kEscape));
+    EXPECT_EQ(terminal.wait_for_exit(), 255);
+    EXPECT_TRUE(terminal.screen().shows("error: K30-IC>> KALDRAN-30 ISA I/F configuring is user aborted"));
+    EXPECT_FALSE(has("$IC$350.K30"));
+    EXPECT_TRUE(terminal.terminal_restored());
+}
+
 TEST_F(ControlCentres, ALongDumpRunsThroughIntoAPipe)
 {
     const Result batch = run({"kpan32", "-bd0,1FFFF"});

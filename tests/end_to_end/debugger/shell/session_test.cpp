@@ -1,9 +1,12 @@
 // How the debugger starts, shows what its commands ask for, lends the terminal and ends.
 #include "platform/command.h"
+#include "platform/format.h"
 #include "tests/support/debugger/debugger_bench.h"
 #include "tests/support/terminal_session.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 
 #include <gmock/gmock.h>
 
@@ -95,6 +98,77 @@ TEST_F(Session, EndingDuringARunLeavesNoTrapInMemory)
     bench_.debugger = {"quodb", "-r"};
     bench_.script(std::string(kEndlessLoop) + "run\nquit");
     EXPECT_EQ(bench_.reply({"? *0x1001,d"}), "77");
+}
+
+TEST_F(Session, EverySignalThatEndsItTakesTheBreakpointsOutFirst)
+{
+    constexpr int kTrapped = 0x1000, kBreakpoints = 200;
+    std::string script = pc_format("map off\nfill %d,%d,0\n", kTrapped, kBreakpoints);
+    std::vector<std::string> reads;
+    for (int offset = 0; offset < kBreakpoints; ++offset) {
+        script += pc_format("ba %d\n", kTrapped + offset);
+        reads.push_back(pc_format("? *%d,x", kTrapped + offset));
+    }
+    bench_.write("init.cmd", script);
+    bench_.start_up = "map off";
+
+    // After SIGTERM and a hang-up it ends as QUIT does, after the others as the signal itself ends a program.
+    const struct {
+        std::string program;
+        int number;
+        int status;
+    } cases[] = {
+        {"quodb", SIGTERM, 0},
+        {"quodb", SIGHUP, 0},
+        {"quodb", SIGQUIT, 128 + SIGQUIT},
+        {"quodb", SIGUSR1, 128 + SIGUSR1},
+        {"quodb", SIGUSR2, 128 + SIGUSR2},
+        {"quodb", SIGALRM, 128 + SIGALRM},
+        {"quodb", SIGPIPE, 128 + SIGPIPE},
+        {"quodb", SIGXCPU, 128 + SIGXCPU},
+        {"quodb", SIGXFSZ, 128 + SIGXFSZ},
+        {"quodb", SIGVTALRM, 128 + SIGVTALRM},
+        {"quodb", SIGPROF, 128 + SIGPROF},
+        {"quodb", SIGSYS, 128 + SIGSYS},
+        {"quodb", SIGTRAP, 128 + SIGTRAP},
+        {"quodb", SIGIO, 128 + SIGIO},
+        {"quodb", SIGRTMIN, 128 + SIGRTMIN},
+        {"quodbw", SIGTERM, 0},
+        {"quodbw", SIGQUIT, 128 + SIGQUIT},
+        {"quodbw", SIGPIPE, 128 + SIGPIPE},
+    };
+    for (const auto& [program, number, status] : cases) {
+        start({program}).process().signal(number);
+        EXPECT_EQ(terminal_->wait_for_exit(), status) << program << " " << sigabbrev_np(number);
+        EXPECT_TRUE(terminal_->terminal_restored()) << program << " " << sigabbrev_np(number);
+        EXPECT_EQ(std::ranges::count(bench_.replies(reads), "0x66000000"), 0) << program << " " << sigabbrev_np(number);
+    }
+}
+
+TEST_F(Session, EscOnTheTerminalHaltsARunWhoseCommandsComeThroughAPipe)
+{
+    bench_.write("init.cmd", "map off\ne *0x1000=0x60001000\ne pc=0x1000\n");
+    // QUODBW paints nothing while piped keys wait, so its run is the last command.
+    const struct {
+        CommandLine debugger;
+        std::string commands;
+        std::string_view running;
+        std::string_view logged;
+    } cases[] = {
+        {{"quodb"}, "run\n? 6*7", "[RUNNING...]", "\n;User halt\n? 6*7\n;? 6*7 42"},
+        {{"quodbw", "-profile", build_path("examples/demo")}, "mcfe main\npf main,1", "Profiling...", "\n;User halt\n"},
+    };
+    for (const auto& [debugger, commands, running, logged] : cases) {
+        CommandLine command = {"/bin/sh", "-c", "keys=$1; shift; printf \"$keys\" | \"$0\" \"$@\"",
+                               build_path("bin/" + debugger[0]), "dlog run.log\n" + commands + "\n"};
+        command.insert(command.end(), debugger.begin() + 1, debugger.end());
+        TerminalSession terminal(bench_, command);
+        ASSERT_TRUE(terminal.wait_for(running)) << debugger[0];
+        terminal.type(keys::kEscape);
+        EXPECT_EQ(terminal.wait_for_exit(), 0) << debugger[0];
+        EXPECT_THAT(bench_.read("run.log"), testing::HasSubstr(logged)) << debugger[0];
+        EXPECT_TRUE(terminal.terminal_restored()) << debugger[0];
+    }
 }
 
 TEST_F(Session, SystemLendsTheTerminalToAShellAndTakesItBack)
