@@ -48,6 +48,28 @@ public:
     virtual void write16(AdapterAddress address, std::uint16_t value) = 0;
     virtual void write32(AdapterAddress address, std::uint32_t value) = 0;
     virtual void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) = 0;
+
+    // Claims the card whose ports begin at `base` for this program alone, until it releases it or ends, however it
+    // ends. False while another program holds it. A card that nobody shares is always free.
+    [[nodiscard]] virtual bool claim(Port /*base*/) { return true; }
+    virtual void release(Port /*base*/) {}
+
+    // Keeps every other program off the bus from the first hold to the matching let_go, so that a run of accesses is
+    // one. Holds nest.
+    virtual void hold() {}
+    virtual void let_go() {}
+};
+
+// A hold for the lifetime of a scope.
+class BusHold {
+public:
+    explicit BusHold(Bus& bus) : bus_(bus) { bus_.hold(); }
+    BusHold(const BusHold&) = delete;
+    BusHold& operator=(const BusHold&) = delete;
+    ~BusHold() { bus_.let_go(); }
+
+private:
+    Bus& bus_;
 };
 
 } // namespace kaldran

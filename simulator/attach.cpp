@@ -79,22 +79,33 @@ struct SharedMachine {
     MachineBus bus;
 };
 
-// The machine's bus, held against other programs for as long as this exists.
+void take(SharedMachine& shared)
+{
+    if (shared.file.lock()) [[unlikely]]
+        shared.machine.processor.recover();
+}
+
+// The machine's bus for one access, held against other programs unless a hold already keeps them off.
 class Held {
 public:
-    explicit Held(SharedMachine& shared) : shared_(shared)
+    Held(SharedMachine& shared, bool locks) : shared_(shared), locks_(locks)
     {
-        if (shared_.file.lock()) [[unlikely]]
-            shared_.machine.processor.recover();
+        if (locks_)
+            take(shared_);
     }
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
-    ~Held() { shared_.file.unlock(); }
+    ~Held()
+    {
+        if (locks_)
+            shared_.file.unlock();
+    }
 
     MachineBus* operator->() const { return &shared_.bus; }
 
 private:
     SharedMachine& shared_;
+    bool locks_;
 };
 
 class SharedBus final : public Bus {
@@ -119,18 +130,36 @@ public:
         held()->write_block(to, bytes);
     }
 
+    bool claim(Port base) override { return shared().file.claim(base); }
+    void release(Port base) override { shared().file.release(base); }
+
+    void hold() override
+    {
+        if (holds_++ == 0)
+            take(shared());
+    }
+
+    void let_go() override
+    {
+        if (--holds_ == 0)
+            shared_->file.unlock();
+    }
+
 private:
     [[gnu::noinline]] void open() { shared_.emplace(choice_, state_folder()); }
 
-    Held held()
+    SharedMachine& shared()
     {
         if (!shared_) [[unlikely]]
             open();
-        return Held(*shared_);
+        return *shared_;
     }
+
+    Held held() { return {shared(), holds_ == 0}; }
 
     BoardChoice choice_;
     std::optional<SharedMachine> shared_;
+    unsigned holds_ = 0;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -244,6 +246,48 @@ TEST_F(Attach, ASuspendedProgramDoesNotKeepTheMachine)
     const std::unique_ptr<OtherProgram> poller = start_poller();
     poller->suspend();
     EXPECT_EQ(bus->read32(kMiscount), 0U);
+}
+
+TEST_F(Attach, AHoldKeepsEveryOtherProgramOffUntilItIsLetGo)
+{
+    const std::unique_ptr<Bus> bus = attach_with_window();
+    const OtherProgram counter([value = 0U](Bus& own) mutable { own.write32(kWindow, ++value); });
+    ASSERT_TRUE(wait_until([&] { return bus->read32(kWindow) > 100; }));
+    for (int round = 0; round < 100; ++round) {
+        const BusHold hold(*bus);
+        const std::uint32_t first = bus->read32(kWindow);
+        {
+            const BusHold inner(*bus);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        ASSERT_EQ(bus->read32(kWindow), first) << "round " << round;
+    }
+}
+
+TEST_F(Attach, ACardIsHeldByOneProgramFromItsClaimUntilItsRelease)
+{
+    const std::unique_ptr<Bus> first = sim::attach_machine("31");
+    const std::unique_ptr<Bus> second = sim::attach_machine("31");
+    ASSERT_TRUE(first->claim(0x240));
+    EXPECT_FALSE(second->claim(0x240));
+    EXPECT_TRUE(second->claim(0x280));
+    first->release(0x240);
+    EXPECT_TRUE(second->claim(0x240));
+    EXPECT_FALSE(first->claim(0x240));
+}
+
+TEST_F(Attach, AKilledHolderLeavesItsCardFree)
+{
+    const std::unique_ptr<Bus> bus = sim::attach_machine("31");
+    {
+        const OtherProgram holder([&, claimed = false](Bus& own) mutable {
+            if (!std::exchange(claimed, true) && own.claim(0x240))
+                folder.write("claimed", "");
+        });
+        ASSERT_TRUE(wait_until([&] { return folder.has("claimed"); }));
+        EXPECT_FALSE(bus->claim(0x240));
+    }
+    EXPECT_TRUE(bus->claim(0x240));
 }
 
 } // namespace

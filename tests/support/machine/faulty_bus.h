@@ -54,6 +54,11 @@ public:
             write8(address + index, bytes[index]);
     }
 
+    bool claim(Port base) override { return inner_.claim(base); }
+    void release(Port base) override { inner_.release(base); }
+    void hold() override { inner_.hold(); }
+    void let_go() override { inner_.let_go(); }
+
 private:
     BusAccess shown(BusAccess access) const
     {
