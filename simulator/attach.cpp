@@ -1,5 +1,6 @@
 #include "simulator/attach.h"
 
+#include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/program.h"
 #include "simulator/machine_bus.h"
@@ -85,6 +86,18 @@ void take(SharedMachine& shared)
         shared.machine.processor.recover();
 }
 
+// A program that polls a DSP which waits could only see another program's change, so once it has polled for a while
+// its accesses take as long as a real bus's would at that rate, and the PC is left to the others.
+constexpr std::uint32_t kIdlePollsBeforeRest = 1000;
+constexpr std::chrono::microseconds kRestAfterIdlePoll(1000);
+
+void give_back(SharedMachine& shared)
+{
+    shared.file.unlock();
+    if (shared.bus.idle_polls() >= kIdlePollsBeforeRest) [[unlikely]]
+        rest(kRestAfterIdlePoll);
+}
+
 // The machine's bus for one access, held against other programs unless a hold already keeps them off.
 class Held {
 public:
@@ -98,7 +111,7 @@ public:
     ~Held()
     {
         if (locks_)
-            shared_.file.unlock();
+            give_back(shared_);
     }
 
     MachineBus* operator->() const { return &shared_.bus; }
@@ -142,7 +155,7 @@ public:
     void let_go() override
     {
         if (--holds_ == 0)
-            shared_->file.unlock();
+            give_back(*shared_);
     }
 
 private:

@@ -1,4 +1,5 @@
 // The machine in its file: chosen by the environment, shared between programs, and surviving them.
+#include "platform/format.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 #include "simulator/attach.h"
@@ -6,8 +7,10 @@
 #include "tests/simulator/programs.h"
 #include "tests/support/process.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -288,6 +291,24 @@ TEST_F(Attach, AKilledHolderLeavesItsCardFree)
         EXPECT_FALSE(bus->claim(0x240));
     }
     EXPECT_TRUE(bus->claim(0x240));
+}
+
+// Only another program could end the wait, so polling for it soon leaves the PC to the others.
+TEST_F(Attach, PollingADspThatWaitsCostsLittle)
+{
+    for (const std::string_view wait : {"wait: IDLE\n BR wait", "wait: BR wait"}) {
+        const std::unique_ptr<Bus> bus = attach_with_window();
+        write_dsp_program(*bus, kWindow, pc_format(" .word start\n .space 63\nstart: OR 2000h,ST\n%s\n", wait));
+        write_control(*bus, kControlRun);
+
+        const std::clock_t used_before = std::clock();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300))
+            bus->read32(kCounter);
+        const double used = double(std::clock() - used_before) / CLOCKS_PER_SEC;
+        EXPECT_LT(used, 0.1) << wait;
+        write_control(*bus, kControlReset);
+    }
 }
 
 } // namespace
