@@ -55,21 +55,25 @@ public:
     virtual void release(Port /*base*/) {}
 
     // Keeps every other program off the bus from the first hold to the matching let_go, so that a run of accesses is
-    // one. Holds nest.
-    virtual void hold() {}
+    // one. Holds nest. Until the let_go, the accesses may go by the bus that hold returns, this one or a quicker way to
+    // the same board.
+    virtual Bus& hold() { return *this; }
     virtual void let_go() {}
 };
 
 // A hold for the lifetime of a scope.
 class BusHold {
 public:
-    explicit BusHold(Bus& bus) : bus_(bus) { bus_.hold(); }
+    explicit BusHold(Bus& bus) : bus_(bus), held_(bus.hold()) {}
     BusHold(const BusHold&) = delete;
     BusHold& operator=(const BusHold&) = delete;
     ~BusHold() { bus_.let_go(); }
 
+    Bus& bus() const { return held_; }
+
 private:
     Bus& bus_;
+    Bus& held_;
 };
 
 } // namespace kaldran

@@ -146,10 +146,12 @@ public:
     bool claim(Port base) override { return shared().file.claim(base); }
     void release(Port base) override { shared().file.release(base); }
 
-    void hold() override
+    // While the machine is held, its own bus needs no lock.
+    Bus& hold() override
     {
         if (holds_++ == 0)
             take(shared());
+        return shared_->bus;
     }
 
     void let_go() override

@@ -32,20 +32,12 @@ public:
         if (dsp_is_running(machine_)) {
             run_slice();
         } else {
-            forget_polls();
+            machine_.state.time = {};
             idle_polls_ = 0;
         }
     }
 
 private:
-    // Nearly every access finds this done already, and a store only to read the same bytes again is slow.
-    void forget_polls()
-    {
-        DspTime& time = machine_.state.time;
-        if (time.last_run != 0 || time.polled_cycles != 0)
-            time = {};
-    }
-
     void catch_up();
     void run_slice();
 

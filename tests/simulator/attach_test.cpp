@@ -262,8 +262,9 @@ TEST_F(Attach, AHoldKeepsEveryOtherProgramOffUntilItIsLetGo)
         {
             const BusHold inner(*bus);
             std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ASSERT_EQ(inner.bus().read32(kWindow), first) << "round " << round;
         }
-        ASSERT_EQ(bus->read32(kWindow), first) << "round " << round;
+        ASSERT_EQ(hold.bus().read32(kWindow), first) << "round " << round;
     }
 }
 

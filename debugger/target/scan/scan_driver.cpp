@@ -66,14 +66,14 @@ ScanStatus scan_open(ScanDevice& device, Bus& bus, Port base)
     if (!bus.claim(base))
         return ScanStatus::NoFreeDevice;
     const BusHold hold(bus);
-    if (scan_read_revision(bus, base) == kRevisionWithOwnMemory ||
+    if (scan_read_revision(hold.bus(), base) == kRevisionWithOwnMemory ||
         !try_allocating([&] { device.memory.resize(kEmulatorMemoryWords); })) {
         bus.release(base);
         return ScanStatus::NoMemory;
     }
     device.bus = &bus;
     device.base = base;
-    write_initial_settings(ports_of(device));
+    write_initial_settings({hold.bus(), base});
     return ScanStatus::Ok;
 }
 
@@ -94,7 +94,10 @@ ScanStatus scan_request(ScanDevice& device, ScanCode code, ScanRequest& request)
     if (request.handle != kScanHandle || !device.is_open())
         return ScanStatus::NotOpen;
     const BusHold hold(*device.bus);
-    return kHandlers[code](device, request);
+    device.held_bus = &hold.bus();
+    const ScanStatus status = kHandlers[code](device, request);
+    device.held_bus = nullptr;
+    return status;
 }
 
 std::uint16_t scan_read_revision(Bus& bus, Port base)

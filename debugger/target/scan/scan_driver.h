@@ -112,7 +112,8 @@ struct ScanRequest {
 
 // The driver's one device. Its handle is kScanHandle.
 struct ScanDevice {
-    Bus* bus = nullptr; // null while the record is free
+    Bus* bus = nullptr;      // null while the record is free
+    Bus* held_bus = nullptr; // the way to the ports while a request holds the bus
     Port base = 0xFFFF;
     std::uint16_t pin_options = 0xFFFF;
     std::vector<std::uint16_t> memory;

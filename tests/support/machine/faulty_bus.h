@@ -56,7 +56,11 @@ public:
 
     bool claim(Port base) override { return inner_.claim(base); }
     void release(Port base) override { inner_.release(base); }
-    void hold() override { inner_.hold(); }
+    Bus& hold() override
+    {
+        inner_.hold();
+        return *this;
+    }
     void let_go() override { inner_.let_go(); }
 
 private:
