@@ -152,5 +152,15 @@ TEST_F(Sharing, OthersAreRefusedUntilTheHolderHasEndedAndReconnectTriesAgain)
     EXPECT_TRUE(late.wait_for("┌CPU")) << late.screen().text();
 }
 
+TEST_F(Sharing, ADebuggerThatCouldNotConnectHoldsNothing)
+{
+    ASSERT_EQ(run({"kpan3", "-ex"}).status, 0);
+    TerminalSession failed(*this, {"quodb"});
+    ASSERT_TRUE(failed.wait_for("Type QUIT to exit")) << failed.screen().text();
+    ASSERT_EQ(run({"kpan3", "-ei"}).status, 0);
+    EXPECT_THAT(replies({"? 1+1"}), ElementsAre("2"));
+    EXPECT_THAT(log(), Not(HasSubstr("Init error")));
+}
+
 } // namespace
 } // namespace kaldran::test
