@@ -48,6 +48,32 @@ public:
     virtual void write16(AdapterAddress address, std::uint16_t value) = 0;
     virtual void write32(AdapterAddress address, std::uint32_t value) = 0;
     virtual void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) = 0;
+
+    // Claims the card whose ports begin at `base` for this program alone, until it releases it or ends, however it
+    // ends. False while another program holds it. A card that nobody shares is always free.
+    [[nodiscard]] virtual bool claim(Port /*base*/) { return true; }
+    virtual void release(Port /*base*/) {}
+
+    // Keeps every other program off the bus from the first hold to the matching let_go, so that a run of accesses is
+    // one. Holds nest. Until the let_go, the accesses may go by the bus that hold returns, this one or a quicker way to
+    // the same board.
+    virtual Bus& hold() { return *this; }
+    virtual void let_go() {}
+};
+
+// A hold for the lifetime of a scope.
+class BusHold {
+public:
+    explicit BusHold(Bus& bus) : bus_(bus), held_(bus.hold()) {}
+    BusHold(const BusHold&) = delete;
+    BusHold& operator=(const BusHold&) = delete;
+    ~BusHold() { bus_.let_go(); }
+
+    Bus& bus() const { return held_; }
+
+private:
+    Bus& bus_;
+    Bus& held_;
 };
 
 } // namespace kaldran

@@ -1,5 +1,6 @@
 #include "simulator/attach.h"
 
+#include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/program.h"
 #include "platform/state_folder.h"
@@ -69,22 +70,45 @@ struct SharedMachine {
     MachineBus bus;
 };
 
-// The machine's bus, held against other programs for as long as this exists.
+void take(SharedMachine& shared)
+{
+    if (shared.file.lock()) [[unlikely]]
+        shared.machine.processor.recover();
+}
+
+// A program that polls a DSP which waits could only see another program's change, so once it has polled for a while
+// its accesses take as long as a real bus's would at that rate, and the PC is left to the others.
+constexpr std::uint32_t kIdlePollsBeforeRest = 1000;
+constexpr std::chrono::microseconds kRestAfterIdlePoll(1000);
+
+void give_back(SharedMachine& shared)
+{
+    shared.file.unlock();
+    if (shared.bus.idle_polls() >= kIdlePollsBeforeRest) [[unlikely]]
+        rest(kRestAfterIdlePoll);
+}
+
+// The machine's bus for one access, held against other programs unless a hold already keeps them off.
 class Held {
 public:
-    explicit Held(SharedMachine& shared) : shared_(shared)
+    Held(SharedMachine& shared, bool locks) : shared_(shared), locks_(locks)
     {
-        if (shared_.file.lock()) [[unlikely]]
-            shared_.machine.processor.recover();
+        if (locks_)
+            take(shared_);
     }
     Held(const Held&) = delete;
     Held& operator=(const Held&) = delete;
-    ~Held() { shared_.file.unlock(); }
+    ~Held()
+    {
+        if (locks_)
+            give_back(shared_);
+    }
 
     MachineBus* operator->() const { return &shared_.bus; }
 
 private:
     SharedMachine& shared_;
+    bool locks_;
 };
 
 class SharedBus final : public Bus {
@@ -109,18 +133,38 @@ public:
         held()->write_block(to, bytes);
     }
 
+    bool claim(Port base) override { return shared().file.claim(base); }
+    void release(Port base) override { shared().file.release(base); }
+
+    // While the machine is held, its own bus needs no lock.
+    Bus& hold() override
+    {
+        if (holds_++ == 0)
+            take(shared());
+        return shared_->bus;
+    }
+
+    void let_go() override
+    {
+        if (--holds_ == 0)
+            give_back(*shared_);
+    }
+
 private:
     [[gnu::noinline]] void open() { shared_.emplace(choice_, state_folder()); }
 
-    Held held()
+    SharedMachine& shared()
     {
         if (!shared_) [[unlikely]]
             open();
-        return Held(*shared_);
+        return *shared_;
     }
+
+    Held held() { return {shared(), holds_ == 0}; }
 
     BoardChoice choice_;
     std::optional<SharedMachine> shared_;
+    unsigned holds_ = 0;
 };
 
 } // namespace

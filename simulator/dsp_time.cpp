@@ -35,9 +35,11 @@ void DspTurn::catch_up()
 void DspTurn::run_slice()
 {
     MachineState& state = machine_.state;
+    const bool waits = machine_.processor.is_waiting();
+    idle_polls_ = activity_ == HostActivity::Polling && waits ? idle_polls_ + 1 : 0;
 
     // A DSP that waits has no use for time, unless the scan controller is counting its cycles.
-    if (state.host.sb_acknowledge || (!scan_controller_holds_dsp(state.scan) && machine_.processor.is_waiting())) {
+    if (state.host.sb_acknowledge || (!scan_controller_holds_dsp(state.scan) && waits)) {
         state.time = {};
         return;
     }

@@ -13,10 +13,12 @@ enum class HostActivity : std::uint8_t {
 };
 
 // Surrounds one bus access. Before it, a running DSP makes up for the time since the access before; after it, the DSP
-// gets a slice that grows for as long as the host only polls.
+// gets a slice that grows for as long as the host only polls. `idle_polls` counts the accesses in a row that polled a
+// DSP which waits in IDLE or on a branch to itself, so that nothing can change until somebody else acts.
 class DspTurn {
 public:
-    DspTurn(Machine& machine, HostActivity activity) : machine_(machine), activity_(activity)
+    DspTurn(Machine& machine, HostActivity activity, std::uint32_t& idle_polls)
+        : machine_(machine), activity_(activity), idle_polls_(idle_polls)
     {
         if (machine_.state.time.last_run != 0)
             catch_up();
@@ -27,10 +29,12 @@ public:
 
     ~DspTurn()
     {
-        if (dsp_is_running(machine_))
+        if (dsp_is_running(machine_)) {
             run_slice();
-        else
+        } else {
             machine_.state.time = {};
+            idle_polls_ = 0;
+        }
     }
 
 private:
@@ -39,6 +43,7 @@ private:
 
     Machine& machine_;
     HostActivity activity_;
+    std::uint32_t& idle_polls_;
 };
 
 } // namespace kaldran::sim

@@ -56,7 +56,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 
 [[gnu::flatten]] std::uint8_t MachineBus::in8(Port port)
 {
-    const DspTurn turn(machine_, HostActivity::Polling);
+    const DspTurn turn(machine_, HostActivity::Polling, idle_polls_);
     if (controller_offset(machine_, port) == EMC_PORT_ONBOARD)
         return dsp_on_scan_path(machine_) ? kEmcOnboard : 0;
     return read_board_byte(machine_, port);
@@ -65,7 +65,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 // A controller at 340h overlaps a board at 350h. Both then take a write, and the board answers a read.
 [[gnu::flatten]] std::uint16_t MachineBus::in16(Port port)
 {
-    const DspTurn turn(machine_, HostActivity::Polling);
+    const DspTurn turn(machine_, HostActivity::Polling, idle_polls_);
     if (const std::optional<unsigned> offset = controller_offset(machine_, port);
         offset && !host_offset(machine_, port))
         return scan_controller_read(machine_, *offset);
@@ -77,7 +77,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 [[gnu::flatten]] void MachineBus::out8(Port port, std::uint8_t value)
 {
     const bool selects = offset_from(machine_.io_base, port) == PORT_FLAG_SELECT;
-    const DspTurn turn(machine_, selects ? HostActivity::Polling : HostActivity::Working);
+    const DspTurn turn(machine_, selects ? HostActivity::Polling : HostActivity::Working, idle_polls_);
     if (const std::optional<unsigned> offset = controller_offset(machine_, port))
         write_controller_byte(machine_, *offset, value);
     write_board_byte(machine_, port, value);
@@ -86,7 +86,7 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
 // So are the writes that page a window or refresh the scan controller's status.
 [[gnu::flatten]] void MachineBus::out16(Port port, std::uint16_t value)
 {
-    const DspTurn turn(machine_, HostActivity::Polling);
+    const DspTurn turn(machine_, HostActivity::Polling, idle_polls_);
     if (const std::optional<unsigned> offset = controller_offset(machine_, port)) {
         scan_controller_write(machine_, *offset, value);
         if (!host_offset(machine_, port))
@@ -136,7 +136,7 @@ std::uint32_t MachineBus::read32(AdapterAddress address)
 
 void MachineBus::read_block(AdapterAddress address, std::span<std::uint8_t> bytes)
 {
-    const DspTurn turn(machine_, activity_of_read(address));
+    const DspTurn turn(machine_, activity_of_read(address), idle_polls_);
     window_read(machine_, address, bytes);
 }
 
@@ -157,7 +157,7 @@ void MachineBus::write32(AdapterAddress address, std::uint32_t value)
 
 void MachineBus::write_block(AdapterAddress address, std::span<const std::uint8_t> bytes)
 {
-    const DspTurn turn(machine_, HostActivity::Working);
+    const DspTurn turn(machine_, HostActivity::Working, idle_polls_);
     window_write(machine_, address, bytes);
 }
 

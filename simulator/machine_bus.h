@@ -29,6 +29,9 @@ public:
     void write32(AdapterAddress address, std::uint32_t value) override;
     void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) override;
 
+    // The accesses in a row that have only polled a DSP which waits, and so could not have seen a change of its own.
+    std::uint32_t idle_polls() const { return idle_polls_; }
+
 private:
     template <typename Value>
     Value read(AdapterAddress address);
@@ -41,6 +44,7 @@ private:
     Machine& machine_;
     std::array<AdapterAddress, 4> recent_reads_{};
     std::size_t oldest_read_ = 0;
+    std::uint32_t idle_polls_ = 0;
 };
 
 } // namespace kaldran::sim

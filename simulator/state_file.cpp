@@ -53,14 +53,20 @@ int make_folders_of(const std::string& path)
     return error;
 }
 
-[[nodiscard]] bool set_seat_lock(int descriptor, std::uint32_t seat, short type)
+// The locks belong to the open file, so two of them in one program keep each other out as two programs do.
+[[nodiscard]] bool set_byte_lock(int descriptor, off_t offset, short type)
 {
     struct flock record {};
     record.l_type = type;
     record.l_whence = SEEK_SET;
-    record.l_start = seat;
+    record.l_start = offset;
     record.l_len = 1;
     return ::fcntl(descriptor, F_OFD_SETLK, &record) == 0;
+}
+
+[[nodiscard]] bool set_seat_lock(int descriptor, std::uint32_t seat, short type)
+{
+    return set_byte_lock(descriptor, seat, type);
 }
 
 } // namespace
@@ -153,6 +159,17 @@ void StateFile::take_seat()
             return;
         }
     }
+}
+
+// The claims lie past the end of the file, one byte for each port, clear of the seats.
+bool StateFile::claim(std::uint16_t base) const
+{
+    return set_byte_lock(descriptor_, off_t{sizeof(Contents)} + base, F_WRLCK);
+}
+
+void StateFile::release(std::uint16_t base) const
+{
+    static_cast<void>(set_byte_lock(descriptor_, off_t{sizeof(Contents)} + base, F_UNLCK));
 }
 
 void StateFile::close()

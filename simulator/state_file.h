@@ -12,8 +12,8 @@
 
 namespace kaldran::sim {
 
-// Taken around every bus access, so it costs one atomic instruction. Its holder is named by a seat: a byte of the file
-// on which the program keeps a record lock, which the system drops however the program ends.
+// Taken around every bus access, or a run of them, so it costs one atomic instruction. Its holder is named by a seat: a
+// byte of the file on which the program keeps a record lock, which the system drops however the program ends.
 struct MachineLock {
     std::atomic<std::uint32_t> holder; // a seat, or 0
     std::atomic<std::uint32_t> wanted; // not 0 while a program is waiting
@@ -48,6 +48,11 @@ public:
         lock_->turns.store(lock_->turns.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         lock_->holder.store(0, std::memory_order_release);
     }
+
+    // A card that this program holds from its claim to its release, or to its end, however it ends. False while another
+    // program holds it.
+    [[nodiscard]] bool claim(std::uint16_t base) const;
+    void release(std::uint16_t base) const;
 
 private:
     struct Contents;

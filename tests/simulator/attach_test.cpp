@@ -1,4 +1,5 @@
 // The machine in its file: chosen by the environment, shared between programs, and surviving them.
+#include "platform/format.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
 #include "simulator/attach.h"
@@ -6,11 +7,15 @@
 #include "tests/simulator/programs.h"
 #include "tests/support/process.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <grp.h>
@@ -271,6 +276,67 @@ TEST_F(Attach, ASuspendedProgramDoesNotKeepTheMachine)
     const std::unique_ptr<OtherProgram> poller = start_poller();
     poller->suspend();
     EXPECT_EQ(bus->read32(kMiscount), 0U);
+}
+
+TEST_F(Attach, AHoldKeepsEveryOtherProgramOffUntilItIsLetGo)
+{
+    const std::unique_ptr<Bus> bus = attach_with_window();
+    const OtherProgram counter([value = 0U](Bus& own) mutable { own.write32(kWindow, ++value); });
+    ASSERT_TRUE(wait_until([&] { return bus->read32(kWindow) > 100; }));
+    for (int round = 0; round < 100; ++round) {
+        const BusHold hold(*bus);
+        const std::uint32_t first = bus->read32(kWindow);
+        {
+            const BusHold inner(*bus);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            ASSERT_EQ(inner.bus().read32(kWindow), first) << "round " << round;
+        }
+        ASSERT_EQ(hold.bus().read32(kWindow), first) << "round " << round;
+    }
+}
+
+TEST_F(Attach, ACardIsHeldByOneProgramFromItsClaimUntilItsRelease)
+{
+    const std::unique_ptr<Bus> first = sim::attach_machine("31");
+    const std::unique_ptr<Bus> second = sim::attach_machine("31");
+    ASSERT_TRUE(first->claim(0x240));
+    EXPECT_FALSE(second->claim(0x240));
+    EXPECT_TRUE(second->claim(0x280));
+    first->release(0x240);
+    EXPECT_TRUE(second->claim(0x240));
+    EXPECT_FALSE(first->claim(0x240));
+}
+
+TEST_F(Attach, AKilledHolderLeavesItsCardFree)
+{
+    const std::unique_ptr<Bus> bus = sim::attach_machine("31");
+    {
+        const OtherProgram holder([&, claimed = false](Bus& own) mutable {
+            if (!std::exchange(claimed, true) && own.claim(0x240))
+                folder.write("claimed", "");
+        });
+        ASSERT_TRUE(wait_until([&] { return folder.has("claimed"); }));
+        EXPECT_FALSE(bus->claim(0x240));
+    }
+    EXPECT_TRUE(bus->claim(0x240));
+}
+
+// Only another program could end the wait, so polling for it soon leaves the PC to the others.
+TEST_F(Attach, PollingADspThatWaitsCostsLittle)
+{
+    for (const std::string_view wait : {"wait: IDLE\n BR wait", "wait: BR wait"}) {
+        const std::unique_ptr<Bus> bus = attach_with_window();
+        write_dsp_program(*bus, kWindow, pc_format(" .word start\n .space 63\nstart: OR 2000h,ST\n%s\n", wait));
+        write_control(*bus, kControlRun);
+
+        const std::clock_t used_before = std::clock();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(300))
+            bus->read32(kCounter);
+        const double used = double(std::clock() - used_before) / CLOCKS_PER_SEC;
+        EXPECT_LT(used, 0.1) << wait;
+        write_control(*bus, kControlReset);
+    }
 }
 
 } // namespace

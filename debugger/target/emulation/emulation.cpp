@@ -50,6 +50,16 @@ bool emu_open_device(EmuState& emu, Bus& bus, Port base)
     return emu_set_pin_options(emu) && (emu.work_area || emu_allocate_work_area(emu));
 }
 
+// A connection that did not come about holds no controller, which another program may then have.
+bool give_up_device(EmuState& emu, bool was_open)
+{
+    if (!was_open && emu.device.is_open()) {
+        emu.work_area.reset();
+        static_cast<void>(scan_close(emu.device));
+    }
+    return false;
+}
+
 } // namespace
 
 const EmuDriver& emu_default_handlers()
@@ -60,10 +70,11 @@ const EmuDriver& emu_default_handlers()
 bool emu_init(EmuState& emu, Bus& bus, const TargetConnect& connect)
 {
     emu.error = {};
+    const bool was_open = emu.device.is_open();
     const bool halted = emu_open_device(emu, bus, connect.io_base) && emu_move_state(emu) &&
                         emu_read_state(emu, kDataPath) && emu_probe_controller(emu);
     if (!halted || !emu_identify_silicon(emu) || !emu_load_scan_tables(emu) || !emu_pin_setup(emu))
-        return false;
+        return give_up_device(emu, was_open);
     emu.run_state = EmuRunState::Halted;
     emu.pc_moved_back = false;
     emu.benchmark_pending = false;

@@ -39,7 +39,7 @@ struct ControllerPorts {
 
 inline ControllerPorts ports_of(const ScanDevice& device)
 {
-    return {*device.bus, device.base};
+    return {device.held_bus != nullptr ? *device.held_bus : *device.bus, device.base};
 }
 
 // Whether `count` words from `offset` on lie inside the emulator memory.

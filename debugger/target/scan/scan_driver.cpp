@@ -57,17 +57,23 @@ std::uint32_t ticks_since(std::uint32_t start)
 
 } // namespace
 
+// The controller is one card, which one program drives at a time: another program's set-up in the middle of a shift
+// would spoil it. So it is claimed before its first port is touched and kept until it is closed.
 ScanStatus scan_open(ScanDevice& device, Bus& bus, Port base)
 {
     if (device.is_open())
         return device.bus == &bus && device.base == base ? ScanStatus::AlreadyOpen : ScanStatus::NoFreeDevice;
-    if (scan_read_revision(bus, base) == kRevisionWithOwnMemory)
+    if (!bus.claim(base))
+        return ScanStatus::NoFreeDevice;
+    const BusHold hold(bus);
+    if (scan_read_revision(hold.bus(), base) == kRevisionWithOwnMemory ||
+        !try_allocating([&] { device.memory.resize(kEmulatorMemoryWords); })) {
+        bus.release(base);
         return ScanStatus::NoMemory;
-    if (!try_allocating([&] { device.memory.resize(kEmulatorMemoryWords); }))
-        return ScanStatus::NoMemory;
+    }
     device.bus = &bus;
     device.base = base;
-    write_initial_settings(ports_of(device));
+    write_initial_settings({hold.bus(), base});
     return ScanStatus::Ok;
 }
 
@@ -75,17 +81,23 @@ ScanStatus scan_close(ScanDevice& device, std::uint16_t handle)
 {
     if (handle != kScanHandle || !device.is_open())
         return ScanStatus::CloseOfClosed;
+    device.bus->release(device.base);
     device = {};
     return ScanStatus::Ok;
 }
 
+// A request is many port accesses, and no other program may come between them.
 ScanStatus scan_request(ScanDevice& device, ScanCode code, ScanRequest& request)
 {
     if (code >= kHandlers.size())
         return ScanStatus::BadRequest;
     if (request.handle != kScanHandle || !device.is_open())
         return ScanStatus::NotOpen;
-    return kHandlers[code](device, request);
+    const BusHold hold(*device.bus);
+    device.held_bus = &hold.bus();
+    const ScanStatus status = kHandlers[code](device, request);
+    device.held_bus = nullptr;
+    return status;
 }
 
 std::uint16_t scan_read_revision(Bus& bus, Port base)

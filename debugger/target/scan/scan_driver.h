@@ -41,7 +41,7 @@ enum ScanCode : std::uint16_t {
 enum class ScanStatus : std::int16_t {
     Ok = 0,
     FifoTimeout = -1,
-    NoFreeDevice = -100,
+    NoFreeDevice = -100, // also: another program holds the controller
     CloseOfClosed = -101,
     AlreadyOpen = -102,
     BadRequest = -110, // an unknown code, direction or pin, or a host buffer that is too short
@@ -112,7 +112,8 @@ struct ScanRequest {
 
 // The driver's one device. Its handle is kScanHandle.
 struct ScanDevice {
-    Bus* bus = nullptr; // null while the record is free
+    Bus* bus = nullptr;      // null while the record is free
+    Bus* held_bus = nullptr; // the way to the ports while a request holds the bus
     Port base = 0xFFFF;
     std::uint16_t pin_options = 0xFFFF;
     std::vector<std::uint16_t> memory;
@@ -123,7 +124,8 @@ struct ScanDevice {
 
 constexpr std::uint16_t kScanHandle = 0;
 
-// A controller of revision 2 keeps the emulator memory on its own card and is refused with NoMemory.
+// The device is this program's alone from its open to its close; while another program holds it, the open answers
+// NoFreeDevice. A controller of revision 2 keeps the emulator memory on its own card and is refused with NoMemory.
 [[nodiscard]] ScanStatus scan_open(ScanDevice& device, Bus& bus, Port base);
 [[nodiscard]] ScanStatus scan_close(ScanDevice& device, std::uint16_t handle = kScanHandle);
 

@@ -54,6 +54,15 @@ public:
             write8(address + index, bytes[index]);
     }
 
+    bool claim(Port base) override { return inner_.claim(base); }
+    void release(Port base) override { inner_.release(base); }
+    Bus& hold() override
+    {
+        inner_.hold();
+        return *this;
+    }
+    void let_go() override { inner_.let_go(); }
+
 private:
     BusAccess shown(BusAccess access) const
     {
