@@ -45,6 +45,17 @@ const Ending kEndings[] = {
     by_signal("SIGTERM", SIGTERM),
     by_signal("SIGHUP", SIGHUP),
     {"a hang-up", [](TerminalSession& terminal) { terminal.hang_up(); }},
+    by_signal("SIGQUIT", SIGQUIT),
+    by_signal("SIGUSR1", SIGUSR1),
+    by_signal("SIGUSR2", SIGUSR2),
+    by_signal("SIGALRM", SIGALRM),
+    by_signal("SIGPIPE", SIGPIPE),
+    by_signal("SIGXCPU", SIGXCPU),
+    by_signal("SIGXFSZ", SIGXFSZ),
+    by_signal("SIGVTALRM", SIGVTALRM),
+    by_signal("SIGPROF", SIGPROF),
+    by_signal("SIGSYS", SIGSYS),
+    by_signal("SIGTRAP", SIGTRAP),
 };
 
 struct Newcomer {

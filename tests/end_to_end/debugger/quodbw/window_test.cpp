@@ -104,6 +104,7 @@ TEST_F(QuodbwWindow, TakesCommandsMenusClicksAndANewSize)
     EXPECT_EQ(debugger->wait(), 0);
 }
 
+// Another program started as the window closes finds the target held, or free with the program's own words.
 TEST_F(QuodbwWindow, TakesItsTrapsOutWhenItIsClosedDuringARun)
 {
     for (const char* const closing : {"windowclose", "windowkill"}) {
@@ -115,9 +116,10 @@ TEST_F(QuodbwWindow, TakesItsTrapsOutWhenItIsClosedDuringARun)
         enter("run");
         ASSERT_TRUE(comes_to_show("RUNNING"));
         display->xdotool({closing, window});
+        const std::string name = std::exchange(bench.environment["DISPLAY"], "");
+        bench.run({"quodb", "-x"}, "quit\n");
         EXPECT_EQ(debugger->wait(), 0) << closing;
 
-        const std::string name = std::exchange(bench.environment["DISPLAY"], "");
         bench.debugger = {"quodbw"};
         EXPECT_EQ(bench.reply({"? *0x101,x"}), "0x02600002") << closing;
         bench.environment["DISPLAY"] = name;
