@@ -250,7 +250,8 @@ bool escape_typed_on_terminal()
 
     bool escape = false;
     const auto is_escape = [](const std::optional<TerminalEvent>& event) {
-        return event == TerminalEvent(kEscapeKeyWord);
+        const KeyWord* const key = event ? std::get_if<KeyWord>(&*event) : nullptr;
+        return key != nullptr && *key == kEscapeKeyWord;
     };
     std::array<std::uint8_t, 256> bytes{};
     for (ssize_t count = 0; (count = read(*descriptor, bytes.data(), bytes.size())) > 0;) {

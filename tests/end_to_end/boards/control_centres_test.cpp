@@ -15,8 +15,9 @@ struct ControlCentres : testing::Test, Workbench {
     void power_cycle() const
     {
         for (const std::string& name : machines.names()) {
-            if (name.ends_with(".machine"))
+            if (name.ends_with(".machine")) {
                 ASSERT_TRUE(remove_file(machines.path(name)));
+            }
         }
     }
 
