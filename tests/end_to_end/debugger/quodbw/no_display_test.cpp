@@ -70,7 +70,8 @@ TEST(QuodbwTerminal, TakesKeysMenusAndClicks)
     EXPECT_TRUE(terminal.terminal_restored());
 }
 
-TEST(QuodbwTerminal, FollowsTheTerminalsSizeOnceNoDialogIsOpen)
+// A new size is taken at once, and a dialog that is open stays open and takes what is typed.
+TEST(QuodbwTerminal, FollowsTheTerminalsSizeAlsoWhileADialogIsOpen)
 {
     const CounterBench bench;
     TerminalSession terminal(bench, bench.debugger);
@@ -79,12 +80,12 @@ TEST(QuodbwTerminal, FollowsTheTerminalsSizeOnceNoDialogIsOpen)
     terminal.type("patch\r");
     ASSERT_TRUE(terminal.wait_for("Patch memory"));
     terminal.resize(40, 100);
+    EXPECT_TRUE(terminal.wait_until(desktop_reaches_row_39)) << terminal.screen().text();
     terminal.type("start");
-    ASSERT_TRUE(terminal.wait_for("[start"));
-    EXPECT_FALSE(desktop_reaches_row_39());
+    EXPECT_TRUE(terminal.wait_for("[start")) << terminal.screen().text();
 
     terminal.type(keys::kEscape);
-    EXPECT_TRUE(terminal.wait_until(desktop_reaches_row_39));
+    EXPECT_TRUE(terminal.wait_until_gone("Patch memory"));
 }
 
 class KeyInjection : public testing::Test {
