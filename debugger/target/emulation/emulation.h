@@ -60,6 +60,7 @@ struct EmuState {
     std::uint32_t cycle_count = 0; // of the last benchmark run
     bool benchmark_pending = false;
     bool pc_moved_back = false; // a trap stop has put the PC back onto the trap
+    bool image_known = false;   // the saved image is the data path as the processor holds it now
     EmuError error;
 };
 

@@ -118,6 +118,8 @@ bool emu_status(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
         return answer(emu, request, emu.run_state == EmuRunState::Controlled ? TGT_ST_RUNNING : TGT_ST_BUSY);
     if (controller->released)
         return answer(emu, request, TGT_ST_FREE);
+    // A status is where a caller looks at the processor anew, so its registers are captured afresh.
+    emu.image_known = false;
     const auto status = status_at_rest(emu);
     return status && answer(emu, request, *status);
 }

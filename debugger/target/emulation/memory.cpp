@@ -50,9 +50,12 @@ bool place_data(EmuState& emu, std::uint32_t words, std::uint32_t data, std::uin
     return place_bits(emu, words * kWordBits, data, kR0Entries, first_register);
 }
 
+// Every injection starts from the program's registers. Those that the injections before it changed (AR0, R0, R1, INS
+// and the flags of a load) are either set again or make no difference to it, and all are put back at the end.
 bool prepare(EmuState& emu, const Injection& injection)
 {
-    return emu_capture(emu, kInjectionImage) && emu_download_word(emu, injection.instruction, kInjectedInstruction) &&
+    return emu_copy_image(emu, kSavedImage, kInjectionImage) &&
+           emu_download_word(emu, injection.instruction, kInjectedInstruction) &&
            place_bits(emu, kWordBits, kInjectionVector, kInstructionEntries, kInstructionEntries);
 }
 
@@ -169,8 +172,8 @@ bool on_processor(EmuState& emu, const TargetRequest& request, const Transfer& t
 {
     const bool program_bus = emu.family == DspFamily::Qdsp32 && (request.attribute & kAttrText) != 0;
     BusModeSave save;
-    return emu_capture(emu, kSavedImage) && (!program_bus || emu_q32_bus_mode(emu, save)) && transfer() &&
-           restore_bus_mode(emu, save) && emu_shift_image_in(emu, kSavedImage);
+    return emu_know_image(emu) && (!program_bus || emu_q32_bus_mode(emu, save)) && transfer() &&
+           restore_bus_mode(emu, save) && emu_shift_known_image(emu);
 }
 
 bool refuse(EmuState& emu, const TargetRequest& request)

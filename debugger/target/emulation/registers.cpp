@@ -19,7 +19,7 @@ RegisterRun register_run(const EmuState& emu, unsigned first, std::size_t count)
     const RegScanLayout layout =
         emu_register_layout(scan_family(emu.family), first, first + static_cast<unsigned>(count) - 1);
     return {.bits = layout.bits,
-            .image = {kRegisterImage, kPathTable + layout.first_entry},
+            .image = {kSavedImage, kPathTable + layout.first_entry},
             .area = {kRegisterArea, kRegisterTable + layout.first_entry},
             .values = kRegisterArea + first * kHalves};
 }
@@ -29,7 +29,7 @@ bool read_registers(EmuState& emu, unsigned first, std::span<std::uint32_t> valu
     const RegisterRun run = register_run(emu, first, values.size());
     const std::uint16_t path = emu.family == DspFamily::Qdsp32 ? kRevisionPath : kDataPath;
     // The area is cleared first, or the bits that the path does not hold would read as they were last written.
-    return emu_capture(emu, kRegisterImage, path) &&
+    return emu_know_image(emu, path) &&
            emu_fill_area(emu, 0, static_cast<std::uint32_t>(values.size()) * kHalves, run.values) &&
            emu_scatter(emu, run.bits, run.image, run.area) && emu_upload(emu, values, run.values);
 }
@@ -37,8 +37,11 @@ bool read_registers(EmuState& emu, unsigned first, std::span<std::uint32_t> valu
 bool write_registers(EmuState& emu, unsigned first, std::span<const std::uint32_t> values)
 {
     const RegisterRun run = register_run(emu, first, values.size());
-    return emu_capture(emu, kRegisterImage) && emu_download(emu, values, run.values) &&
-           emu_scatter(emu, run.bits, run.area, run.image) && emu_shift_image_in(emu, kRegisterImage);
+    if (!emu_know_image(emu) || !emu_download(emu, values, run.values))
+        return false;
+    // Until it is shifted in, the image is ahead of the processor.
+    emu.image_known = false;
+    return emu_scatter(emu, run.bits, run.area, run.image) && emu_shift_known_image(emu);
 }
 
 // The part of the buffer that a request uses; empty, with an error recorded, when the request makes no sense.

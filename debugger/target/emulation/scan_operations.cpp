@@ -15,8 +15,42 @@ constexpr std::uint32_t kStagedHalves = kStagedWords * kHalves;
 
 using Staging = std::array<std::uint16_t, kStagedHalves>;
 
+bool captures_data_path(const EmuState& emu, const ScanRequest& request)
+{
+    const bool whole_path = request.count == scan_family(emu.family).data_path_bits;
+    return shift_direction(request.mode) == ShiftDirection::Out && whole_path &&
+           (request.path == kDataPath || request.path == kRevisionPath);
+}
+
+// Requests that work on the emulator memory, read the controller or set up its pins. Every other request may change
+// what the processor holds: a shift in loads it, a clocking command runs it, selecting a path may take it over.
+bool leaves_processor_alone(const EmuState& emu, ScanCode code, const ScanRequest& request)
+{
+    switch (code) {
+    case SCAN_SHIFT:
+        return captures_data_path(emu, request);
+    case SCAN_SELECT:
+        return request.mode == kSelectReadState;
+    case SCAN_STATUS:
+    case SCAN_READ_PORT:
+    case SCAN_UPLOAD:
+    case SCAN_DOWNLOAD:
+    case SCAN_FILL:
+    case SCAN_COPY:
+    case SCAN_ALLOC:
+    case SCAN_SCATTER_BITS:
+    case SCAN_PIN_SET:
+    case SCAN_PRESENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool call_driver(EmuState& emu, ScanCode code, ScanRequest request, TargetErrorCode error = TargetErrorCode::ScanFailed)
 {
+    if (!leaves_processor_alone(emu, code, request))
+        emu.image_known = false;
     return scan_request(emu.device, code, request) == ScanStatus::Ok || emu_set_error(emu, error, TGT_ERRC_FATAL);
 }
 
@@ -89,6 +123,36 @@ bool emu_capture(EmuState& emu, std::uint32_t image, std::uint16_t path)
 bool emu_shift_image_in(EmuState& emu, std::uint32_t image, std::uint16_t path)
 {
     return emu_scan_in(emu, scan_family(emu.family).data_path_bits, image, path);
+}
+
+bool emu_copy_image(EmuState& emu, std::uint32_t from, std::uint32_t to)
+{
+    return call_driver(emu, SCAN_COPY,
+                       {.count = scan_words(scan_family(emu.family).data_path_bits),
+                        .source = in_work_area(emu, from),
+                        .destination = in_work_area(emu, to)},
+                       TargetErrorCode::EmulatorMemory);
+}
+
+// A program beside this one may reset the processor, which ends scan control and clears registers, so the scan state
+// is looked at before the saved image is trusted.
+bool emu_know_image(EmuState& emu, std::uint16_t path)
+{
+    if (emu.image_known) {
+        const auto state = ask_driver(emu, SCAN_SELECT, {.mode = kSelectReadState});
+        if (!state)
+            return false;
+        emu.image_known = *state == kScanStateHalted;
+    }
+    if (!emu.image_known)
+        emu.image_known = emu_capture(emu, kSavedImage, path);
+    return emu.image_known;
+}
+
+bool emu_shift_known_image(EmuState& emu)
+{
+    emu.image_known = emu_shift_image_in(emu, kSavedImage);
+    return emu.image_known;
 }
 
 bool emu_go_run(EmuState& emu, std::uint16_t path)
@@ -197,7 +261,10 @@ std::optional<ControllerStatus> emu_read_status(EmuState& emu)
     const auto state = status ? ask_driver(emu, SCAN_SELECT, {.mode = kSelectReadState}) : std::nullopt;
     if (!status || !state)
         return std::nullopt;
-    return ControllerStatus{.active = (*status & kScanActive) != 0, .released = *state == kScanStateFree};
+    const ControllerStatus controller{.active = (*status & kScanActive) != 0, .released = *state == kScanStateFree};
+    if (controller.active || controller.released)
+        emu.image_known = false;
+    return controller;
 }
 
 std::optional<std::uint32_t> emu_read_counter(EmuState& emu)

@@ -17,6 +17,14 @@ namespace kaldran::debugger {
 // The whole data path.
 [[nodiscard]] bool emu_capture(EmuState& emu, std::uint32_t image, std::uint16_t path = kDataPath);
 [[nodiscard]] bool emu_shift_image_in(EmuState& emu, std::uint32_t image, std::uint16_t path = kDataPath);
+[[nodiscard]] bool emu_copy_image(EmuState& emu, std::uint32_t from, std::uint32_t to);
+
+// Makes the saved image the data path as the processor holds it. A processor that is halted under scan control keeps
+// its registers until the layer shifts or clocks, so the path is captured only when something may have changed them.
+[[nodiscard]] bool emu_know_image(EmuState& emu, std::uint16_t path = kDataPath);
+
+// Shifts the saved image in, after which the processor holds it.
+[[nodiscard]] bool emu_shift_known_image(EmuState& emu);
 
 [[nodiscard]] bool emu_go_run(EmuState& emu, std::uint16_t path);
 [[nodiscard]] bool emu_go_cycles(EmuState& emu, std::uint32_t count, std::uint16_t path);

@@ -10,8 +10,7 @@ namespace kaldran::debugger {
 enum EmuWorkArea : std::uint32_t {
     kProbeOut = 0x100,
     kProbeBack = 0x200,
-    kRegisterImage = 0x400,
-    kSavedImage = 0x500, // the program's registers during a memory request
+    kSavedImage = 0x500, // the program's registers, kept while the processor holds them
     kInjectionImage = 0x600,
     kLoadedImage = 0x700,     // captured after an injected load
     kRegisterTable = 0xA00,   // for each register bit, its place in the register area
