@@ -182,6 +182,37 @@ TEST_P(FamilyTest, ResetStartsFromTheVector)
     EXPECT_EQ(rig.get(kScanSt), 0U);
 }
 
+TEST_P(FamilyTest, BreakpointsComeAndGoWithoutDisturbingARegister)
+{
+    Words registers = pattern(44, 5);
+    registers[kScanIdl] = 0;
+    ASSERT_TRUE(emu_request(emu, EMU_WRITE_REGS, {.last_register = 43, .buffer = registers}));
+    registers = all_registers(emu);
+
+    const WordAddress address(0x120);
+    rig.machine.poke(address, 0x08000000); // an instruction that sets flags when it is loaded
+    std::uint32_t saved = 0;
+    const TargetRequest breakpoint{.address = address, .attribute = TGT_BP_SOFTWARE, .buffer = {&saved, 1}};
+    ASSERT_TRUE(emu_request(emu, EMU_PLANT_BP, TargetRequest(breakpoint)));
+    EXPECT_EQ(rig.machine.peek(address), TRAP_WORD);
+    EXPECT_EQ(all_registers(emu), registers);
+    ASSERT_TRUE(emu_request(emu, EMU_REMOVE_BP, TargetRequest(breakpoint)));
+    EXPECT_EQ(rig.machine.peek(address), 0x08000000U);
+    EXPECT_EQ(all_registers(emu), registers);
+    EXPECT_EQ(rig.machine.reg(kRegSt), registers[kScanSt]);
+}
+
+// The layer keeps what it has read of a halted processor; another program may still reset it.
+TEST(EmulationTest, ReadsTheRegistersAgainAfterAnotherProgramHasResetTheProcessor)
+{
+    TargetRig rig;
+    EmuState& emu = rig.target.emu;
+    rig.put(kScanSt, 0x2000);
+    ASSERT_EQ(all_registers(emu)[kScanSt], 0x2000U);
+    rig.machine.bus().out8(kDefaultIoBase + PORT_CONTROL, kControlReset);
+    EXPECT_EQ(all_registers(emu)[kScanSt], 0U);
+}
+
 TEST(EmulationTest, RefusesRequestsThatWrapOrOverrunTheirBuffer)
 {
     TargetRig rig;
