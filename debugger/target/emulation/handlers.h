@@ -15,6 +15,10 @@ bool emu_revision(EmuState& emu, EmuCode code, TargetRequest& request);
 // registers.cpp
 [[nodiscard]] std::optional<std::uint32_t> emu_get_register(EmuState& emu, ScanRegister number);
 [[nodiscard]] bool emu_put_register(EmuState& emu, ScanRegister number, std::uint32_t value);
+
+// Changes the register in the saved image only. The processor takes it with the next access to memory, which starts
+// from that image and shifts it back in at its end.
+[[nodiscard]] bool emu_stage_register(EmuState& emu, ScanRegister number, std::uint32_t value);
 bool emu_read_regs(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_write_regs(EmuState& emu, EmuCode code, TargetRequest& request);
 bool emu_read_pc(EmuState& emu, EmuCode code, TargetRequest& request);

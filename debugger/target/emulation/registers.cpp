@@ -34,14 +34,21 @@ bool read_registers(EmuState& emu, unsigned first, std::span<std::uint32_t> valu
            emu_scatter(emu, run.bits, run.image, run.area) && emu_upload(emu, values, run.values);
 }
 
-bool write_registers(EmuState& emu, unsigned first, std::span<const std::uint32_t> values)
+// Until the image is shifted in, the processor goes on holding the values that it had.
+bool stage_registers(EmuState& emu, unsigned first, std::span<const std::uint32_t> values)
 {
     const RegisterRun run = register_run(emu, first, values.size());
     if (!emu_know_image(emu) || !emu_download(emu, values, run.values))
         return false;
-    // Until it is shifted in, the image is ahead of the processor.
+    if (emu_scatter(emu, run.bits, run.area, run.image))
+        return true;
     emu.image_known = false;
-    return emu_scatter(emu, run.bits, run.area, run.image) && emu_shift_known_image(emu);
+    return false;
+}
+
+bool write_registers(EmuState& emu, unsigned first, std::span<const std::uint32_t> values)
+{
+    return stage_registers(emu, first, values) && emu_shift_known_image(emu);
 }
 
 // The part of the buffer that a request uses; empty, with an error recorded, when the request makes no sense.
@@ -66,6 +73,11 @@ std::optional<std::uint32_t> emu_get_register(EmuState& emu, ScanRegister number
 bool emu_put_register(EmuState& emu, ScanRegister number, std::uint32_t value)
 {
     return write_registers(emu, number, {&value, 1});
+}
+
+bool emu_stage_register(EmuState& emu, ScanRegister number, std::uint32_t value)
+{
+    return stage_registers(emu, number, {&value, 1});
 }
 
 bool emu_read_regs(EmuState& emu, EmuCode /*code*/, TargetRequest& request)

@@ -55,16 +55,18 @@ bool emu_plant_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
     return instruction.has_value();
 }
 
+// Clearing IDL ends the trap stop. Before a trap word is taken out, it is cleared in the image from which the accesses
+// to the instruction start, so that it reaches the processor with the first of them.
 bool emu_remove_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
 {
+    if (request.attribute == TGT_BP_SOFTWARE && !request.buffer.empty())
+        return emu_stage_register(emu, kScanIdl, 0) &&
+               replace_instruction(emu, request.address, TRAP_WORD, request.buffer[0]);
     if (!emu_put_register(emu, kScanIdl, 0))
         return false;
     if (request.attribute == TGT_BP_PROGRAM_TRAP)
         return skip_program_trap(emu);
-    if (request.attribute != TGT_BP_SOFTWARE)
-        return true;
-    return (!request.buffer.empty() && replace_instruction(emu, request.address, TRAP_WORD, request.buffer[0])) ||
-           not_verified(emu, request.address);
+    return request.attribute != TGT_BP_SOFTWARE || not_verified(emu, request.address);
 }
 
 bool emu_step_over_bp(EmuState& emu, EmuCode /*code*/, TargetRequest& request)
