@@ -70,6 +70,7 @@ const EmuDriver& emu_default_handlers()
 bool emu_init(EmuState& emu, Bus& bus, const TargetConnect& connect)
 {
     emu.error = {};
+    emu.image_known = false;
     const bool was_open = emu.device.is_open();
     const bool halted = emu_open_device(emu, bus, connect.io_base) && emu_move_state(emu) &&
                         emu_read_state(emu, kDataPath) && emu_probe_controller(emu);
@@ -86,6 +87,7 @@ bool emu_term(EmuState& emu)
     emu.silicon = SiliconId::Closed;
     emu.run_state = EmuRunState::Closed;
     emu.controller_revision = -1;
+    emu.image_known = false;
     emu.work_area.reset();
     return scan_close(emu.device) == ScanStatus::Ok || emu_set_error(emu, TargetErrorCode::CannotClose, TGT_ERRC_FATAL);
 }
