@@ -21,7 +21,7 @@ public:
         : machine_(machine), activity_(activity), idle_polls_(idle_polls)
     {
         if (machine_.state.time.last_run != 0)
-            catch_up();
+            catch_up(machine_);
     }
 
     DspTurn(const DspTurn&) = delete;
@@ -30,16 +30,26 @@ public:
     ~DspTurn()
     {
         if (dsp_is_running(machine_)) {
-            run_slice();
+            run_slice(machine_, activity_, idle_polls_);
         } else {
             machine_.state.time = {};
             idle_polls_ = 0;
         }
     }
 
+    // What a turn comes to while the scan controller holds the DSP and no run is under way, for an access that cannot
+    // start one: time owes the DSP nothing, and it owes no time.
+    static void while_still(MachineState& state, std::uint32_t& idle_polls)
+    {
+        if (state.time.last_run != 0 || state.time.polled_cycles != 0) [[unlikely]]
+            state.time = {};
+        idle_polls = 0;
+    }
+
 private:
-    void catch_up();
-    void run_slice();
+    // Static, so that the turn itself can stay in registers.
+    static void catch_up(Machine& machine);
+    static void run_slice(Machine& machine, HostActivity activity, std::uint32_t& idle_polls);
 
     Machine& machine_;
     HostActivity activity_;

@@ -79,7 +79,8 @@ ScanImage capture(const Machine& machine, unsigned path, std::uint32_t bits)
     return {};
 }
 
-void apply_shift(Machine& machine)
+// Out of line, as is obey: the ports that the driver uses for every word stay quick.
+[[gnu::noinline]] void apply_shift(Machine& machine)
 {
     ScanControllerState& scan = machine.state.scan;
     if (!dsp_on_scan_path(machine) || !scan_controller_holds_dsp(scan))
@@ -180,7 +181,7 @@ void reset_controller(ScanControllerState& scan)
     scan.clocking = 0;
 }
 
-void obey(Machine& machine, ScanCommand command)
+[[gnu::noinline]] void obey(Machine& machine, ScanCommand command)
 {
     ScanControllerState& scan = machine.state.scan;
     const std::uint16_t path_word = setting(scan, SCANREG_PATH);

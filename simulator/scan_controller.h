@@ -25,6 +25,12 @@ constexpr bool scan_controller_is_still(const ScanControllerState& scan)
     return scan_controller_holds_dsp(scan) && scan.clocking == 0;
 }
 
+// Whether a write can start the processor, by a run or by letting it run free: only a command can.
+constexpr bool scan_controller_may_start(unsigned offset, std::uint16_t value)
+{
+    return offset == SCANREG_COMMAND && value != static_cast<std::uint16_t>(ScanCommand::RefreshFifo);
+}
+
 // Lets a run under scan control go on for up to `cycles`.
 void scan_controller_clock(Machine& machine, std::uint64_t cycles);
 

@@ -67,7 +67,7 @@ ScanStatus drop_dummy_word(const ControllerPorts& ports, std::span<const std::ui
 {
     if (!outgoing.empty() && !scan_fifo_transfer(ports, outgoing.first(1), {}))
         return ScanStatus::FifoTimeout;
-    if (!scan_wait(ports.bus, ports.base, SCANREG_FIFOSTAT, kFifoReadReady, true))
+    if (!ports.wait_for(SCANREG_FIFOSTAT, kFifoReadReady, true))
         return ScanStatus::Timeout;
     ports.read(SCANREG_RDFIFO);
     return ScanStatus::Ok;
