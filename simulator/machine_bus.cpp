@@ -58,29 +58,6 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
         scan_controller_write(machine, offset, value);
 }
 
-[[gnu::noinline]] std::uint16_t in16_by_bus(Bus& bus, Port port)
-{
-    return bus.in16(port);
-}
-
-[[gnu::noinline]] void out16_by_bus(Bus& bus, Port port, std::uint16_t value)
-{
-    bus.out16(port, value);
-}
-
-[[gnu::noinline]] std::uint16_t controller_in16_in_turn(Machine& machine, std::uint32_t& idle_polls, unsigned offset)
-{
-    const DspTurn turn(machine, HostActivity::Polling, idle_polls);
-    return scan_controller_read(machine, offset);
-}
-
-[[gnu::noinline]] void controller_out16_in_turn(Machine& machine, std::uint32_t& idle_polls, unsigned offset,
-                                                std::uint16_t value)
-{
-    const DspTurn turn(machine, HostActivity::Polling, idle_polls);
-    scan_controller_write(machine, offset, value);
-}
-
 } // namespace
 
 [[gnu::flatten]] std::uint8_t MachineBus::in8(Port port)
@@ -129,7 +106,8 @@ PortBank MachineBus::port_bank(Port base)
 {
     if (base == 0 || base != controller_base(machine_) || board_shares_ports(base))
         return Bus::port_bank(base);
-    return {this, base, &controller_in16, &controller_out16};
+    controller_bank_.quiet = false;
+    return {&controller_bank_, base, &scan_controller_bank_in16, &scan_controller_bank_out16};
 }
 
 bool MachineBus::board_shares_ports(Port controller_base)
@@ -141,30 +119,6 @@ bool MachineBus::board_shares_ports(Port controller_base)
         shared_ports_ = {controller_base, shared};
     }
     return shared_ports_->shared;
-}
-
-// What in16 and out16 do at a port of the controller that the board does not share. They go the long way only for
-// an offset where the controller does not answer, and take a whole turn only where time can matter.
-std::uint16_t MachineBus::controller_in16(void* bus, Port base, unsigned offset)
-{
-    MachineBus& self = *static_cast<MachineBus*>(bus);
-    if (!is_scan_port(offset)) [[unlikely]]
-        return in16_by_bus(self, port_at(base, offset));
-    if (!scan_controller_is_still(self.machine_.state.scan)) [[unlikely]]
-        return controller_in16_in_turn(self.machine_, self.idle_polls_, offset);
-    DspTurn::while_still(self.machine_.state, self.idle_polls_);
-    return scan_controller_read(self.machine_, offset);
-}
-
-void MachineBus::controller_out16(void* bus, Port base, unsigned offset, std::uint16_t value)
-{
-    MachineBus& self = *static_cast<MachineBus*>(bus);
-    if (!is_scan_port(offset)) [[unlikely]]
-        return out16_by_bus(self, port_at(base, offset), value);
-    if (!scan_controller_is_still(self.machine_.state.scan) || scan_controller_may_start(offset, value))
-        return controller_out16_in_turn(self.machine_, self.idle_polls_, offset, value);
-    DspTurn::while_still(self.machine_.state, self.idle_polls_);
-    scan_controller_write(self.machine_, offset, value);
 }
 
 // A host that waits reads the same few words over and over; one that reads on through memory is at work.

@@ -47,9 +47,6 @@ private:
     HostActivity activity_of_read(AdapterAddress address);
     bool board_shares_ports(Port controller_base);
 
-    static std::uint16_t controller_in16(void* bus, Port base, unsigned offset);
-    static void controller_out16(void* bus, Port base, unsigned offset, std::uint16_t value);
-
     // The last controller base that board_shares_ports looked at, and what it found.
     struct SharedPorts {
         Port controller_base;
@@ -61,6 +58,7 @@ private:
     std::array<AdapterAddress, 4> recent_reads_{};
     std::size_t oldest_read_ = 0;
     std::uint32_t idle_polls_ = 0;
+    ControllerBank controller_bank_{machine_, machine_.state, *this, idle_polls_};
 };
 
 } // namespace kaldran::sim

@@ -12,7 +12,8 @@ constexpr unsigned kFifoPolls = 65535;
 // The count is programmed as one word that holds it less one, and has to leave room for a dummy word.
 constexpr std::uint32_t kLongestShift = 0x10000 - kScanWordBits;
 
-bool wait_for_fifo(const ControllerPorts& ports, std::uint16_t flag, bool want)
+// Inside the loop of every word, so it is not a call of its own.
+[[gnu::always_inline]] inline bool wait_for_fifo(const ControllerPorts& ports, std::uint16_t flag, bool want)
 {
     for (unsigned poll = 0; poll < kFifoPolls; ++poll) {
         ports.command(ScanCommand::RefreshFifo);
