@@ -36,9 +36,15 @@ struct PortBank {
     Port base;
     std::uint16_t (*in16)(void* card, Port base, unsigned offset);
     void (*out16)(void* card, Port base, unsigned offset, std::uint16_t value);
+    // A write and then a read, as two accesses in that order.
+    std::uint16_t (*out_in16)(void* card, Port base, unsigned written, std::uint16_t value, unsigned read);
 
     std::uint16_t read(unsigned offset) const { return in16(card, base, offset); }
     void write(unsigned offset, std::uint16_t value) const { out16(card, base, offset, value); }
+    std::uint16_t write_then_read(unsigned written, std::uint16_t value, unsigned read) const
+    {
+        return out_in16(card, base, written, value, read);
+    }
 };
 
 // Every access is atomic and little-endian. A write that nothing answers is lost.
@@ -74,7 +80,7 @@ public:
 
     // The ports of the card at `base`. A bank that this bus gives while it is held lasts until the let_go, and only
     // while nothing else goes by the bus: a bus may answer the card's ports more directly than it finds them.
-    virtual PortBank port_bank(Port base) { return {this, base, &bus_in16, &bus_out16}; }
+    virtual PortBank port_bank(Port base) { return {this, base, &bus_in16, &bus_out16, &bus_out_in16}; }
 
 private:
     static std::uint16_t bus_in16(void* bus, Port base, unsigned offset)
@@ -84,6 +90,11 @@ private:
     static void bus_out16(void* bus, Port base, unsigned offset, std::uint16_t value)
     {
         static_cast<Bus*>(bus)->out16(port_at(base, offset), value);
+    }
+    static std::uint16_t bus_out_in16(void* bus, Port base, unsigned written, std::uint16_t value, unsigned read)
+    {
+        bus_out16(bus, base, written, value);
+        return bus_in16(bus, base, read);
     }
 };
 

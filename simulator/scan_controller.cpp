@@ -294,7 +294,8 @@ void scan_controller_write(Machine& machine, unsigned offset, std::uint16_t valu
 }
 
 // No read starts or ends a run.
-std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset)
+// Inline in the write and read that come together, as for every poll of a shift.
+[[gnu::always_inline]] inline std::uint16_t bank_in16(void* bank, Port base, unsigned offset)
 {
     ControllerBank& ports = *static_cast<ControllerBank*>(bank);
     if (!is_scan_port(offset)) [[unlikely]] {
@@ -310,7 +311,7 @@ std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset)
     return read_port(ports.state.scan, offset);
 }
 
-void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value)
+[[gnu::always_inline]] inline void bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value)
 {
     ControllerBank& ports = *static_cast<ControllerBank*>(bank);
     if (!is_scan_port(offset)) [[unlikely]] {
@@ -328,6 +329,22 @@ void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uin
         ports.quiet = true;
     }
     write_port(ports.machine, ports.state.scan, offset, value);
+}
+
+std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset)
+{
+    return bank_in16(bank, base, offset);
+}
+
+void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value)
+{
+    bank_out16(bank, base, offset, value);
+}
+
+std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned written, std::uint16_t value, unsigned read)
+{
+    bank_out16(bank, base, written, value);
+    return bank_in16(bank, base, read);
 }
 
 void scan_controller_clock(Machine& machine, std::uint64_t cycles)

@@ -31,6 +31,8 @@ struct ControllerBank {
 // ControllerBank.
 std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset);
 void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value);
+std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned written, std::uint16_t value,
+                                            unsigned read);
 
 // While this is true the processor gets its cycles from scan_controller_clock alone.
 constexpr bool scan_controller_holds_dsp(const ScanControllerState& scan)

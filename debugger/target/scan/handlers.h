@@ -18,10 +18,12 @@ struct ControllerPorts {
     void show(ScanReadback mode) const { write(SCANREG_MODE, static_cast<std::uint16_t>(mode)); }
 
     // The status ports show what was true at the last refresh.
-    std::uint16_t read_fresh(unsigned port) const
+    std::uint16_t read_fresh(unsigned port) const { return after(ScanCommand::RefreshStatus, port); }
+
+    // The command, and then a read of the port.
+    std::uint16_t after(ScanCommand word, unsigned port) const
     {
-        command(ScanCommand::RefreshStatus);
-        return read(port);
+        return bank.write_then_read(SCANREG_COMMAND, static_cast<std::uint16_t>(word), port);
     }
 
     void replace_bits(unsigned port, unsigned mask, unsigned bits) const { write(port, (read(port) & ~mask) | bits); }

@@ -16,8 +16,7 @@ constexpr std::uint32_t kLongestShift = 0x10000 - kScanWordBits;
 [[gnu::always_inline]] inline bool wait_for_fifo(const ControllerPorts& ports, std::uint16_t flag, bool want)
 {
     for (unsigned poll = 0; poll < kFifoPolls; ++poll) {
-        ports.command(ScanCommand::RefreshFifo);
-        if (((ports.read(SCANREG_FIFOSTAT) & flag) != 0) == want)
+        if (((ports.after(ScanCommand::RefreshFifo, SCANREG_FIFOSTAT) & flag) != 0) == want)
             return true;
     }
     return false;
