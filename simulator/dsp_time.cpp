@@ -22,31 +22,31 @@ constexpr std::uint64_t kSliceFraction = 8;
 
 } // namespace
 
-void DspTurn::catch_up(Machine& machine)
+void DspTurn::catch_up()
 {
     // The clock starts again with the PC, so the last run can seem to lie in the future.
-    const std::chrono::nanoseconds now = machine.clock();
-    const std::chrono::nanoseconds then(machine.state.time.last_run);
+    const std::chrono::nanoseconds now = machine_.clock();
+    const std::chrono::nanoseconds then(machine_.state.time.last_run);
     const std::chrono::nanoseconds pause = then > now || then < now - kLongestPause ? kLongestPause : now - then;
     if (pause >= kShortestPause)
-        dsp_advance(machine, static_cast<std::uint64_t>(std::chrono::duration_cast<Cycles>(pause).count()));
+        dsp_advance(machine_, static_cast<std::uint64_t>(std::chrono::duration_cast<Cycles>(pause).count()));
 }
 
-void DspTurn::run_slice(Machine& machine, HostActivity activity, std::uint32_t& idle_polls)
+void DspTurn::run_slice()
 {
-    MachineState& state = machine.state;
-    const bool waits = machine.processor.is_waiting();
-    idle_polls = activity == HostActivity::Polling && waits ? idle_polls + 1 : 0;
+    MachineState& state = machine_.state;
+    const bool waits = machine_.processor.is_waiting();
+    idle_polls_ = activity_ == HostActivity::Polling && waits ? idle_polls_ + 1 : 0;
 
     // A DSP that waits has no use for time, unless the scan controller is counting its cycles.
     if (state.host.sb_acknowledge || (!scan_controller_holds_dsp(state.scan) && waits)) {
         state.time = {};
         return;
     }
-    const std::uint64_t polled = activity == HostActivity::Polling ? state.time.polled_cycles : 0;
+    const std::uint64_t polled = activity_ == HostActivity::Polling ? state.time.polled_cycles : 0;
     const std::uint64_t slice = std::clamp(polled / kSliceFraction, kSmallestSlice, kLargestSlice);
-    dsp_advance(machine, slice);
-    state.time = {.polled_cycles = polled + slice, .last_run = machine.clock().count()};
+    dsp_advance(machine_, slice);
+    state.time = {.polled_cycles = polled + slice, .last_run = machine_.clock().count()};
 }
 
 } // namespace kaldran::sim

@@ -21,7 +21,7 @@ public:
         : machine_(machine), activity_(activity), idle_polls_(idle_polls)
     {
         if (machine_.state.time.last_run != 0)
-            catch_up(machine_);
+            catch_up();
     }
 
     DspTurn(const DspTurn&) = delete;
@@ -30,7 +30,7 @@ public:
     ~DspTurn()
     {
         if (dsp_is_running(machine_)) {
-            run_slice(machine_, activity_, idle_polls_);
+            run_slice();
         } else {
             machine_.state.time = {};
             idle_polls_ = 0;
@@ -47,9 +47,8 @@ public:
     }
 
 private:
-    // Static, so that the turn itself can stay in registers.
-    static void catch_up(Machine& machine);
-    static void run_slice(Machine& machine, HostActivity activity, std::uint32_t& idle_polls);
+    void catch_up();
+    void run_slice();
 
     Machine& machine_;
     HostActivity activity_;
