@@ -2,6 +2,7 @@
 #include "debugger/target/scan/handlers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kaldran::debugger {
 namespace {
@@ -17,10 +18,16 @@ BitRun bit_run(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std:
     return {std::uint64_t{offset} * kScanWordBits + bit, vector_at(device, table, count)};
 }
 
-// The last word that the run's bits lie in.
-std::uint64_t last_word(const BitRun& run)
+// The last word that each run's bits lie in. The runs have as many positions, and one loop goes through both.
+std::pair<std::uint64_t, std::uint64_t> last_words(const BitRun& from, const BitRun& to)
 {
-    return (run.origin + std::ranges::max(run.positions)) / kScanWordBits;
+    std::uint16_t highest_from = 0;
+    std::uint16_t highest_to = 0;
+    for (std::size_t i = 0; i < from.positions.size(); ++i) {
+        highest_from = std::max(highest_from, from.positions[i]);
+        highest_to = std::max(highest_to, to.positions[i]);
+    }
+    return {(from.origin + highest_from) / kScanWordBits, (to.origin + highest_to) / kScanWordBits};
 }
 
 // Whether the words from the run's origin to `last` take in any of the table's words.
@@ -113,8 +120,8 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
         return ScanStatus::NoMemory;
     const BitRun from = bit_run(device, request.source, request.source_bit, request.source_table, count);
     const BitRun to = bit_run(device, request.destination, request.destination_bit, request.destination_table, count);
-    const std::uint64_t last_written = last_word(to);
-    if (last_word(from) >= device.memory.size() || last_written >= device.memory.size())
+    const auto [last_read, last_written] = last_words(from, to);
+    if (last_read >= device.memory.size() || last_written >= device.memory.size())
         return ScanStatus::NoMemory;
 
     const std::span<std::uint16_t> memory(device.memory);
