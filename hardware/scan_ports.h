@@ -41,9 +41,12 @@ enum ScanPorts : std::uint16_t {
 // The controller decodes three banks of sixteen ports, at offsets 0, 400h and 800h.
 constexpr unsigned kScanBankPorts = 16;
 
+// The offsets from the controller's base at which it may answer.
+constexpr unsigned kScanPortSpan = 0xC00;
+
 constexpr bool is_scan_port(unsigned offset)
 {
-    return offset < 0xC00 && offset % 0x400 < 2 * kScanBankPorts;
+    return offset < kScanPortSpan && offset % 0x400 < 2 * kScanBankPorts;
 }
 
 // SCANREG_MODE: what the read-back ports show.

@@ -29,6 +29,24 @@ constexpr Port port_at(Port base, unsigned offset)
 // Each byte of a read that nothing answers.
 constexpr std::uint8_t kFloatingBus = 0xFF;
 
+// The 16-bit ports of one card, by their offsets from its base, for a caller that makes many accesses in a row. An
+// access this way does just what in16 or out16 at the same port does.
+struct PortBank {
+    void* card;
+    Port base;
+    std::uint16_t (*in16)(void* card, Port base, unsigned offset);
+    void (*out16)(void* card, Port base, unsigned offset, std::uint16_t value);
+    // A write and then a read, as two accesses in that order.
+    std::uint16_t (*out_in16)(void* card, Port base, unsigned written, std::uint16_t value, unsigned read);
+
+    std::uint16_t read(unsigned offset) const { return in16(card, base, offset); }
+    void write(unsigned offset, std::uint16_t value) const { out16(card, base, offset, value); }
+    std::uint16_t write_then_read(unsigned written, std::uint16_t value, unsigned read) const
+    {
+        return out_in16(card, base, written, value, read);
+    }
+};
+
 // Every access is atomic and little-endian. A write that nothing answers is lost.
 class Bus {
 public:
@@ -59,6 +77,25 @@ public:
     // the same board.
     virtual Bus& hold() { return *this; }
     virtual void let_go() {}
+
+    // The ports of the card at `base`. A bank that this bus gives while it is held lasts until the let_go, and only
+    // while nothing else goes by the bus: a bus may answer the card's ports more directly than it finds them.
+    virtual PortBank port_bank(Port base) { return {this, base, &bus_in16, &bus_out16, &bus_out_in16}; }
+
+private:
+    static std::uint16_t bus_in16(void* bus, Port base, unsigned offset)
+    {
+        return static_cast<Bus*>(bus)->in16(port_at(base, offset));
+    }
+    static void bus_out16(void* bus, Port base, unsigned offset, std::uint16_t value)
+    {
+        static_cast<Bus*>(bus)->out16(port_at(base, offset), value);
+    }
+    static std::uint16_t bus_out_in16(void* bus, Port base, unsigned written, std::uint16_t value, unsigned read)
+    {
+        bus_out16(bus, base, written, value);
+        return bus_in16(bus, base, read);
+    }
 };
 
 // A hold for the lifetime of a scope.

@@ -37,6 +37,15 @@ public:
         }
     }
 
+    // What a turn comes to while the scan controller holds the DSP and no run is under way, for an access that cannot
+    // start one: time owes the DSP nothing, and it owes no time.
+    static void while_still(MachineState& state, std::uint32_t& idle_polls)
+    {
+        if (state.time.last_run != 0 || state.time.polled_cycles != 0) [[unlikely]]
+            state.time = {};
+        idle_polls = 0;
+    }
+
 private:
     void catch_up();
     void run_slice();

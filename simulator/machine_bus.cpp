@@ -21,11 +21,17 @@ std::optional<unsigned> host_offset(const Machine& machine, Port port)
     return is_host_port(machine.model, offset) ? std::optional(offset) : std::nullopt;
 }
 
+// 0 while an ECC is not allocated.
+Port controller_base(const Machine& machine)
+{
+    return machine.model.controller == EmulationController::Emuctl
+               ? machine.emuctl_base
+               : kEccBases[machine.state.host.ecc_base % kEccBases.size()];
+}
+
 std::optional<unsigned> controller_offset(const Machine& machine, Port port)
 {
-    const Port base = machine.model.controller == EmulationController::Emuctl
-                          ? machine.emuctl_base
-                          : kEccBases[machine.state.host.ecc_base % kEccBases.size()];
+    const Port base = controller_base(machine);
     const unsigned offset = offset_from(base, port);
     return base != 0 && is_scan_port(offset) ? std::optional(offset) : std::nullopt;
 }
@@ -94,6 +100,26 @@ void write_controller_byte(Machine& machine, unsigned offset, std::uint8_t value
     }
     write_board_byte(machine_, port, static_cast<std::uint8_t>(value));
     write_board_byte(machine_, port_at(port, 1), static_cast<std::uint8_t>(value >> 8));
+}
+
+PortBank MachineBus::port_bank(Port base)
+{
+    if (base == 0 || base != controller_base(machine_) || board_shares_ports(base))
+        return Bus::port_bank(base);
+    controller_bank_.quiet = false;
+    return {&controller_bank_, base, &scan_controller_bank_in16, &scan_controller_bank_out16,
+            &scan_controller_bank_out_in16};
+}
+
+bool MachineBus::board_shares_ports(Port controller_base)
+{
+    if (!shared_ports_ || shared_ports_->controller_base != controller_base) {
+        bool shared = false;
+        for (unsigned offset = 0; offset < kScanPortSpan; ++offset)
+            shared = shared || (is_scan_port(offset) && host_offset(machine_, port_at(controller_base, offset)));
+        shared_ports_ = {controller_base, shared};
+    }
+    return shared_ports_->shared;
 }
 
 // A host that waits reads the same few words over and over; one that reads on through memory is at work.

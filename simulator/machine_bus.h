@@ -6,6 +6,7 @@
 #include "simulator/machine.h"
 
 #include <array>
+#include <optional>
 
 namespace kaldran::sim {
 
@@ -29,6 +30,10 @@ public:
     void write32(AdapterAddress address, std::uint32_t value) override;
     void write_block(AdapterAddress address, std::span<const std::uint8_t> bytes) override;
 
+    // While the scan controller answers at `base` and the board shares none of its ports, the bank reaches the
+    // controller without looking for it behind each port.
+    PortBank port_bank(Port base) override;
+
     // The accesses in a row that have only polled a DSP which waits, and so could not have seen a change of its own.
     std::uint32_t idle_polls() const { return idle_polls_; }
 
@@ -40,11 +45,20 @@ private:
     void write(AdapterAddress address, Value value);
 
     HostActivity activity_of_read(AdapterAddress address);
+    bool board_shares_ports(Port controller_base);
+
+    // The last controller base that board_shares_ports looked at, and what it found.
+    struct SharedPorts {
+        Port controller_base;
+        bool shared;
+    };
 
     Machine& machine_;
+    std::optional<SharedPorts> shared_ports_;
     std::array<AdapterAddress, 4> recent_reads_{};
     std::size_t oldest_read_ = 0;
     std::uint32_t idle_polls_ = 0;
+    ControllerBank controller_bank_{machine_, machine_.state, *this, idle_polls_};
 };
 
 } // namespace kaldran::sim

@@ -1,6 +1,7 @@
 #include "simulator/scan_controller.h"
 
 #include "simulator/data_path.h"
+#include "simulator/dsp_time.h"
 #include "simulator/machine.h"
 
 #include <algorithm>
@@ -79,7 +80,8 @@ ScanImage capture(const Machine& machine, unsigned path, std::uint32_t bits)
     return {};
 }
 
-void apply_shift(Machine& machine)
+// Out of line, as is obey: the ports that the driver uses for every word stay quick.
+[[gnu::noinline]] void apply_shift(Machine& machine)
 {
     ScanControllerState& scan = machine.state.scan;
     if (!dsp_on_scan_path(machine) || !scan_controller_holds_dsp(scan))
@@ -121,9 +123,8 @@ void start_shift(Machine& machine, std::uint16_t path)
         scan.captured = capture(machine, path, scan.shift_bits);
 }
 
-void write_fifo(Machine& machine, std::uint16_t word)
+void write_fifo(Machine& machine, ScanControllerState& scan, std::uint16_t word)
 {
-    ScanControllerState& scan = machine.state.scan;
     if (scan.written >= scan.write_count)
         return;
     // A dummy word comes out as an index far beyond the image.
@@ -180,7 +181,7 @@ void reset_controller(ScanControllerState& scan)
     scan.clocking = 0;
 }
 
-void obey(Machine& machine, ScanCommand command)
+[[gnu::noinline]] void obey(Machine& machine, ScanCommand command)
 {
     ScanControllerState& scan = machine.state.scan;
     const std::uint16_t path_word = setting(scan, SCANREG_PATH);
@@ -216,11 +217,9 @@ std::uint32_t counter(const ScanControllerState& scan)
     return ~(scan.cycles_clocked + kCounterOverhead);
 }
 
-} // namespace
-
-std::uint16_t scan_controller_read(Machine& machine, unsigned offset)
+// Inline in the bank too, where the driver polls for every word of a shift.
+[[gnu::always_inline]] inline std::uint16_t read_port(ScanControllerState& scan, unsigned offset)
 {
-    ScanControllerState& scan = machine.state.scan;
     // The driver polls this port for every word of a shift.
     if (offset == SCANREG_FIFOSTAT)
         return (scan.read < scan.read_count ? kFifoReadReady : 0) | (scan.scan_state & kScanStateMask);
@@ -244,18 +243,108 @@ std::uint16_t scan_controller_read(Machine& machine, unsigned offset)
     }
 }
 
-void scan_controller_write(Machine& machine, unsigned offset, std::uint16_t value)
+// `scan` is the machine's.
+[[gnu::always_inline]] inline void write_port(Machine& machine, ScanControllerState& scan, unsigned offset,
+                                              std::uint16_t value)
 {
     if (offset == SCANREG_COMMAND) {
         if (const auto command = static_cast<ScanCommand>(value); command != ScanCommand::RefreshFifo)
             obey(machine, command);
     } else if (offset == SCANREG_WRFIFO) {
-        write_fifo(machine, value);
+        write_fifo(machine, scan, value);
     } else if (offset == SCANREG_RESET) {
-        reset_controller(machine.state.scan);
+        reset_controller(scan);
     } else if (is_setting(offset)) {
-        setting(machine.state.scan, offset) = value;
+        setting(scan, offset) = value;
     }
+}
+
+[[gnu::noinline]] std::uint16_t in16_by_bus(Bus& bus, Port port)
+{
+    return bus.in16(port);
+}
+
+[[gnu::noinline]] void out16_by_bus(Bus& bus, Port port, std::uint16_t value)
+{
+    bus.out16(port, value);
+}
+
+[[gnu::noinline]] std::uint16_t read_in_turn(const ControllerBank& bank, unsigned offset)
+{
+    const DspTurn turn(bank.machine, HostActivity::Polling, bank.idle_polls);
+    return scan_controller_read(bank.machine, offset);
+}
+
+[[gnu::noinline]] void write_in_turn(const ControllerBank& bank, unsigned offset, std::uint16_t value)
+{
+    const DspTurn turn(bank.machine, HostActivity::Polling, bank.idle_polls);
+    scan_controller_write(bank.machine, offset, value);
+}
+
+} // namespace
+
+std::uint16_t scan_controller_read(Machine& machine, unsigned offset)
+{
+    return read_port(machine.state.scan, offset);
+}
+
+void scan_controller_write(Machine& machine, unsigned offset, std::uint16_t value)
+{
+    write_port(machine, machine.state.scan, offset, value);
+}
+
+// No read starts or ends a run.
+// Inline in the write and read that come together, as for every poll of a shift.
+[[gnu::always_inline]] inline std::uint16_t bank_in16(void* bank, Port base, unsigned offset)
+{
+    ControllerBank& ports = *static_cast<ControllerBank*>(bank);
+    if (!is_scan_port(offset)) [[unlikely]] {
+        ports.quiet = false;
+        return in16_by_bus(ports.bus, port_at(base, offset));
+    }
+    if (!ports.quiet) [[unlikely]] {
+        if (!scan_controller_is_still(ports.state.scan))
+            return read_in_turn(ports, offset);
+        DspTurn::while_still(ports.state, ports.idle_polls);
+        ports.quiet = true;
+    }
+    return read_port(ports.state.scan, offset);
+}
+
+[[gnu::always_inline]] inline void bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value)
+{
+    ControllerBank& ports = *static_cast<ControllerBank*>(bank);
+    if (!is_scan_port(offset)) [[unlikely]] {
+        ports.quiet = false;
+        return out16_by_bus(ports.bus, port_at(base, offset), value);
+    }
+    if (scan_controller_may_start(offset, value)) {
+        ports.quiet = false;
+        return write_in_turn(ports, offset, value);
+    }
+    if (!ports.quiet) [[unlikely]] {
+        if (!scan_controller_is_still(ports.state.scan))
+            return write_in_turn(ports, offset, value);
+        DspTurn::while_still(ports.state, ports.idle_polls);
+        ports.quiet = true;
+    }
+    write_port(ports.machine, ports.state.scan, offset, value);
+}
+
+std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset)
+{
+    return bank_in16(bank, base, offset);
+}
+
+void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value)
+{
+    bank_out16(bank, base, offset, value);
+}
+
+std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned written, std::uint16_t value, unsigned read)
+{
+    bank_out16(bank, base, written, value);
+    return bank_in16(bank, base, read);
 }
 
 void scan_controller_clock(Machine& machine, std::uint64_t cycles)

@@ -84,6 +84,29 @@ TEST(Board, AnEccAnswersOnlyWhereItIsAllocated)
     EXPECT_EQ(board.flag(FLAG_ECC_BASE), 7);
 }
 
+// A bank reaches every port at its offsets that the bus reaches: the controller's own, a board's just beyond them, and
+// the ports that both decode.
+TEST(Board, APortBankReachesWhatTheBusReaches)
+{
+    TestMachine beside("31@350,330");
+    const PortBank controller = beside.bus().port_bank(0x330);
+    controller.write(SCANREG_MODE, 5);
+    EXPECT_EQ(controller.read(SCANREG_REVISION), 1);
+    controller.write(0x20, 0x1234);
+    EXPECT_EQ(beside.bus().in16(0x350), 0x1234);
+    EXPECT_EQ(controller.write_then_read(0x20, 0x0042, 0x20), 0x0042);
+    EXPECT_EQ(beside.bus().port_bank(0x350).read(PORT_SBPM0), 0x0042);
+
+    Board over("32l");
+    over.set_flag(FLAG_ECC_BASE, 7);
+    const PortBank shared = over.bus().port_bank(0x340);
+    shared.write(SCANREG_PATHEND, 0x0105);
+    EXPECT_EQ(shared.read(SCANREG_PATHEND), over.bus().in16(0x350));
+    EXPECT_EQ(over.bus().in16(0x350), 0x0105);
+    shared.write(SCANREG_MODE, 5);
+    EXPECT_EQ(shared.read(SCANREG_REVISION), 1);
+}
+
 TEST(Board, TheWindowShowsOnePageInThePcsByteOrder)
 {
     Board board;

@@ -2,6 +2,7 @@
 #include "debugger/target/scan/handlers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kaldran::debugger {
 namespace {
@@ -17,9 +18,30 @@ BitRun bit_run(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std:
     return {std::uint64_t{offset} * kScanWordBits + bit, vector_at(device, table, count)};
 }
 
-bool in_memory(const ScanDevice& device, const BitRun& run)
+// The last word that each run's bits lie in. The runs have as many positions, and one loop goes through both.
+std::pair<std::uint64_t, std::uint64_t> last_words(const BitRun& from, const BitRun& to)
 {
-    return (run.origin + std::ranges::max(run.positions)) / kScanWordBits < device.memory.size();
+    std::uint16_t highest_from = 0;
+    std::uint16_t highest_to = 0;
+    for (std::size_t i = 0; i < from.positions.size(); ++i) {
+        highest_from = std::max(highest_from, from.positions[i]);
+        highest_to = std::max(highest_to, to.positions[i]);
+    }
+    return {(from.origin + highest_from) / kScanWordBits, (to.origin + highest_to) / kScanWordBits};
+}
+
+// Whether the words from the run's origin to `last` take in any of the table's words.
+bool meets_table(const BitRun& run, std::uint64_t last, std::uint32_t table, std::uint32_t count)
+{
+    return run.origin / kScanWordBits < std::uint64_t{table} + count && table <= last;
+}
+
+void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64_t destination)
+{
+    const unsigned bit = memory[source / kScanWordBits] >> source % kScanWordBits & 1U;
+    const unsigned place = destination % kScanWordBits;
+    std::uint16_t& word = memory[destination / kScanWordBits];
+    word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
 }
 
 } // namespace
@@ -98,20 +120,24 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
         return ScanStatus::NoMemory;
     const BitRun from = bit_run(device, request.source, request.source_bit, request.source_table, count);
     const BitRun to = bit_run(device, request.destination, request.destination_bit, request.destination_table, count);
-    if (!in_memory(device, from) || !in_memory(device, to))
+    const auto [last_read, last_written] = last_words(from, to);
+    if (last_read >= device.memory.size() || last_written >= device.memory.size())
         return ScanStatus::NoMemory;
 
     const std::span<std::uint16_t> memory(device.memory);
+    if (!meets_table(to, last_written, request.source_table, count) &&
+        !meets_table(to, last_written, request.destination_table, count)) {
+        for (std::uint32_t i = 0; i < count; ++i)
+            copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+        return ScanStatus::Ok;
+    }
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint64_t source = from.origin + from.positions[i];
         const std::uint64_t destination = to.origin + to.positions[i];
-        // The copy may run over its own tables, and so make a position that was not checked above.
+        // This copy may run over its own tables, and so make a position that was not checked above.
         if (std::max(source, destination) / kScanWordBits >= memory.size())
             return ScanStatus::NoMemory;
-        const unsigned bit = memory[source / kScanWordBits] >> source % kScanWordBits & 1U;
-        const unsigned place = destination % kScanWordBits;
-        std::uint16_t& word = memory[destination / kScanWordBits];
-        word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
+        copy_bit(memory, source, destination);
     }
     return ScanStatus::Ok;
 }

@@ -7,22 +7,23 @@ namespace kaldran::debugger {
 
 // The ports of one controller.
 struct ControllerPorts {
-    Bus& bus;
-    Port base;
+    PortBank bank;
 
-    std::uint16_t read(unsigned port) const { return bus.in16(port_at(base, port)); }
-    void write(unsigned port, unsigned value) const
-    {
-        bus.out16(port_at(base, port), static_cast<std::uint16_t>(value));
-    }
+    ControllerPorts(Bus& bus, Port base) : bank(bus.port_bank(base)) {}
+    explicit ControllerPorts(const PortBank& ports) : bank(ports) {}
+
+    std::uint16_t read(unsigned port) const { return bank.read(port); }
+    void write(unsigned port, unsigned value) const { bank.write(port, static_cast<std::uint16_t>(value)); }
     void command(ScanCommand word) const { write(SCANREG_COMMAND, static_cast<std::uint16_t>(word)); }
     void show(ScanReadback mode) const { write(SCANREG_MODE, static_cast<std::uint16_t>(mode)); }
 
     // The status ports show what was true at the last refresh.
-    std::uint16_t read_fresh(unsigned port) const
+    std::uint16_t read_fresh(unsigned port) const { return after(ScanCommand::RefreshStatus, port); }
+
+    // The command, and then a read of the port.
+    std::uint16_t after(ScanCommand word, unsigned port) const
     {
-        command(ScanCommand::RefreshStatus);
-        return read(port);
+        return bank.write_then_read(SCANREG_COMMAND, static_cast<std::uint16_t>(word), port);
     }
 
     void replace_bits(unsigned port, unsigned mask, unsigned bits) const { write(port, (read(port) & ~mask) | bits); }
@@ -34,12 +35,15 @@ struct ControllerPorts {
         write(low_port + 2, value >> kScanWordBits);
     }
 
-    [[nodiscard]] bool wait_until_idle() const { return scan_wait(bus, base, SCANREG_STATUS1, kStatusBusy, false); }
+    [[nodiscard]] bool wait_until_idle() const { return wait_for(SCANREG_STATUS1, kStatusBusy, false); }
+
+    // As scan_wait.
+    [[nodiscard]] bool wait_for(ScanPorts port, std::uint16_t mask, bool want) const;
 };
 
 inline ControllerPorts ports_of(const ScanDevice& device)
 {
-    return {device.held_bus != nullptr ? *device.held_bus : *device.bus, device.base};
+    return device.held_ports ? ControllerPorts(*device.held_ports) : ControllerPorts(*device.bus, device.base);
 }
 
 // Whether `count` words from `offset` on lie inside the emulator memory.

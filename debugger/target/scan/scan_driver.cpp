@@ -94,9 +94,9 @@ ScanStatus scan_request(ScanDevice& device, ScanCode code, ScanRequest& request)
     if (request.handle != kScanHandle || !device.is_open())
         return ScanStatus::NotOpen;
     const BusHold hold(*device.bus);
-    device.held_bus = &hold.bus();
+    device.held_ports = hold.bus().port_bank(device.base);
     const ScanStatus status = kHandlers[code](device, request);
-    device.held_bus = nullptr;
+    device.held_ports.reset();
     return status;
 }
 
@@ -110,11 +110,15 @@ std::uint16_t scan_read_revision(Bus& bus, Port base)
     return revision;
 }
 
-// Nearly every wait is over at once, so the clock is consulted only after the quick polls.
 bool scan_wait(Bus& bus, Port base, ScanPorts port, std::uint16_t mask, bool want)
 {
-    const ControllerPorts ports{bus, base};
-    const auto arrived = [&] { return ((ports.read_fresh(port) & mask) != 0) == want; };
+    return ControllerPorts(bus, base).wait_for(port, mask, want);
+}
+
+// Nearly every wait is over at once, so the clock is consulted only after the quick polls.
+bool ControllerPorts::wait_for(ScanPorts port, std::uint16_t mask, bool want) const
+{
+    const auto arrived = [&] { return ((read_fresh(port) & mask) != 0) == want; };
 
     for (int poll = 0; poll < kQuickPolls; ++poll) {
         if (arrived())

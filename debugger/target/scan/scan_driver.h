@@ -6,6 +6,7 @@
 #include "platform/bus.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -112,8 +113,8 @@ struct ScanRequest {
 
 // The driver's one device. Its handle is kScanHandle.
 struct ScanDevice {
-    Bus* bus = nullptr;      // null while the record is free
-    Bus* held_bus = nullptr; // the way to the ports while a request holds the bus
+    Bus* bus = nullptr;                 // null while the record is free
+    std::optional<PortBank> held_ports; // the way to the ports while a request holds the bus
     Port base = 0xFFFF;
     std::uint16_t pin_options = 0xFFFF;
     std::vector<std::uint16_t> memory;

@@ -12,11 +12,11 @@ constexpr unsigned kFifoPolls = 65535;
 // The count is programmed as one word that holds it less one, and has to leave room for a dummy word.
 constexpr std::uint32_t kLongestShift = 0x10000 - kScanWordBits;
 
-bool wait_for_fifo(const ControllerPorts& ports, std::uint16_t flag, bool want)
+// Inside the loop of every word, so it is not a call of its own.
+[[gnu::always_inline]] inline bool wait_for_fifo(const ControllerPorts& ports, std::uint16_t flag, bool want)
 {
     for (unsigned poll = 0; poll < kFifoPolls; ++poll) {
-        ports.command(ScanCommand::RefreshFifo);
-        if (((ports.read(SCANREG_FIFOSTAT) & flag) != 0) == want)
+        if (((ports.after(ScanCommand::RefreshFifo, SCANREG_FIFOSTAT) & flag) != 0) == want)
             return true;
     }
     return false;
@@ -67,7 +67,7 @@ ScanStatus drop_dummy_word(const ControllerPorts& ports, std::span<const std::ui
 {
     if (!outgoing.empty() && !scan_fifo_transfer(ports, outgoing.first(1), {}))
         return ScanStatus::FifoTimeout;
-    if (!scan_wait(ports.bus, ports.base, SCANREG_FIFOSTAT, kFifoReadReady, true))
+    if (!ports.wait_for(SCANREG_FIFOSTAT, kFifoReadReady, true))
         return ScanStatus::Timeout;
     ports.read(SCANREG_RDFIFO);
     return ScanStatus::Ok;

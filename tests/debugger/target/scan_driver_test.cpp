@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <set>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -299,6 +300,56 @@ TEST_F(ScanDriverTest, ACaptureHoldsRegistersInDescendingRuns)
     EXPECT_THAT(upload(0, 3), ElementsAre(0x8000, 0, 0x6000));
     EXPECT_THAT(upload(53, 1), ElementsAre(0x0250));
     EXPECT_THAT(upload(42, 2), ElementsAre(0xC000, 0x0007)); // control bits 686 to 690 set, 697 clear
+}
+
+// The machine's own bank of the controller's ports and its in16 and out16 see the same accesses and give the same
+// answers, while the processor is held still and while a run goes on.
+TEST(ScanPortBank, AnswersAsTheBusDoes)
+{
+    struct Side {
+        test::TestMachine machine{"31"};
+        test::FaultyBus bus{machine.bus()};
+        ScanDevice device;
+        std::vector<std::tuple<test::BusOperation, std::uint32_t, std::uint32_t>> seen;
+
+        void request(ScanCode code, ScanRequest request)
+        {
+            ASSERT_EQ(scan_request(device, code, request), ScanStatus::Ok);
+        }
+    };
+    Side banked;
+    Side plain;
+    plain.bus.by_ports = true;
+
+    for (Side* side : {&banked, &plain}) {
+        side->machine.poke(WordAddress(0), std::vector<std::uint32_t>(4000, 0x0C800000)); // NOP
+        side->bus.on_access = [side](test::BusAccess& access) {
+            side->seen.emplace_back(access.operation, access.address, access.value);
+        };
+        ASSERT_EQ(scan_open(side->device, side->bus, kBase), ScanStatus::Ok);
+        Halves words(200, 0x5A5A);
+        side->request(SCAN_DOWNLOAD, {.count = 200, .destination = 0, .buffer = words});
+        side->request(SCAN_SELECT, {.path = 2, .mode = 3, .buffer = words});
+        side->request(SCAN_SHIFT, {.path = 2, .mode = kOut, .count = 1874, .destination = 200});
+        side->request(SCAN_SHIFT, {.path = 2, .mode = kInAndOut, .count = 1874, .source = 200, .destination = 400});
+        side->request(SCAN_GO, {.path = 2, .mode = 4, .count = 3000});
+        for (int poll = 0; poll < 20; ++poll) {
+            side->machine.pass_time(std::chrono::microseconds(25));
+            side->request(SCAN_STATUS, {.buffer = words});
+        }
+        side->request(SCAN_MOVE_STATE, {.path = 2});
+        side->request(SCAN_COUNTER, {.buffer = words});
+        side->request(SCAN_SHIFT, {.path = 7, .mode = kInAndOut, .count = 23, .source = 0, .destination = 600});
+        side->request(SCAN_SELECT, {.path = 0, .mode = 3, .buffer = words});
+        side->machine.pass_time(std::chrono::microseconds(25));
+        side->request(SCAN_STATUS, {.buffer = words});
+    }
+    EXPECT_GT(banked.machine.reg(kRegPc), 1000U);
+    EXPECT_EQ(banked.machine.reg(kRegPc), plain.machine.reg(kRegPc));
+    EXPECT_EQ(banked.machine.state().time.polled_cycles, plain.machine.state().time.polled_cycles);
+    EXPECT_EQ(banked.device.memory, plain.device.memory);
+    ASSERT_EQ(banked.seen.size(), plain.seen.size());
+    EXPECT_TRUE(banked.seen == plain.seen);
 }
 
 } // namespace

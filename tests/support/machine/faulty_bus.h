@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 
 namespace kaldran::test {
 
@@ -63,7 +64,38 @@ public:
     }
     void let_go() override { inner_.let_go(); }
 
+    // Set, it gives no bank of the inner bus's, so that every access goes by in16 and out16.
+    bool by_ports = false;
+
+    // The inner bus's own bank, so that its quicker way to the card is watched too.
+    PortBank port_bank(Port base) override
+    {
+        if (by_ports)
+            return Bus::port_bank(base);
+        inner_banks_[base] = inner_.port_bank(base);
+        return {this, base, &bank_in16, &bank_out16, &bank_out_in16};
+    }
+
 private:
+    static std::uint16_t bank_in16(void* bus, Port base, unsigned offset)
+    {
+        const FaultyBus& self = *static_cast<FaultyBus*>(bus);
+        return self.answer(BusOperation::PortIn, port_at(base, offset), self.inner_banks_.at(base).read(offset));
+    }
+
+    static void bank_out16(void* bus, Port base, unsigned offset, std::uint16_t value)
+    {
+        const FaultyBus& self = *static_cast<FaultyBus*>(bus);
+        if (const BusAccess access = self.shown({BusOperation::PortOut, port_at(base, offset), 2, value}); !access.lost)
+            self.inner_banks_.at(base).write(offset, static_cast<std::uint16_t>(access.value));
+    }
+
+    static std::uint16_t bank_out_in16(void* bus, Port base, unsigned written, std::uint16_t value, unsigned read)
+    {
+        bank_out16(bus, base, written, value);
+        return bank_in16(bus, base, read);
+    }
+
     BusAccess shown(BusAccess access) const
     {
         if (on_access)
@@ -98,6 +130,7 @@ private:
     }
 
     Bus& inner_;
+    std::map<Port, PortBank> inner_banks_;
 };
 
 } // namespace kaldran::test
