@@ -70,7 +70,8 @@ struct SharedMachine {
     MachineBus bus;
 };
 
-void take(SharedMachine& shared)
+// Both lie on the way of every bus access, so they are not calls of their own.
+[[gnu::always_inline]] inline void take(SharedMachine& shared)
 {
     if (shared.file.lock()) [[unlikely]]
         shared.machine.processor.recover();
@@ -81,7 +82,7 @@ void take(SharedMachine& shared)
 constexpr std::uint32_t kIdlePollsBeforeRest = 1000;
 constexpr std::chrono::microseconds kRestAfterIdlePoll(1000);
 
-void give_back(SharedMachine& shared)
+[[gnu::always_inline]] inline void give_back(SharedMachine& shared)
 {
     shared.file.unlock();
     if (shared.bus.idle_polls() >= kIdlePollsBeforeRest) [[unlikely]]
