@@ -105,7 +105,8 @@ void terminal_steps(benchmark::State& state, std::string_view layout)
     const auto take = [&](std::string_view lines) {
         session.take(pc_format("map off\nrestart\ngo filter_step\n%s", lines));
     };
-    steps_against_minimal(state, take, layout, kSteps);
+    // Enough steps that the time of a screen's last refresh is lost in theirs.
+    steps_against_minimal(state, take, layout, 1000);
 }
 
 void escape(benchmark::State& state)
