@@ -63,7 +63,9 @@ struct RunBench : Workbench {
     {
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);
-        const auto seconds = [](const timeval& time) { return Seconds(time.tv_sec + time.tv_usec / 1e6); };
+        const auto seconds = [](const timeval& time) {
+            return Seconds(std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec));
+        };
         return seconds(usage.ru_utime) + seconds(usage.ru_stime);
     }
 
