@@ -89,49 +89,69 @@ constexpr std::chrono::microseconds kRestAfterIdlePoll(1000);
         rest(kRestAfterIdlePoll);
 }
 
-// The machine's bus for one access, held against other programs unless a hold already keeps them off.
-class Held {
-public:
-    Held(SharedMachine& shared, bool locks) : shared_(shared), locks_(locks)
-    {
-        if (locks_)
-            take(shared_);
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held()
-    {
-        if (locks_)
-            give_back(shared_);
-    }
+// Gives the machine back however the access that took it ends.
+struct GivenBack {
+    explicit GivenBack(SharedMachine& taken) : machine(taken) {}
+    GivenBack(const GivenBack&) = delete;
+    GivenBack& operator=(const GivenBack&) = delete;
+    ~GivenBack() { give_back(machine); }
 
-    MachineBus* operator->() const { return &shared_.bus; }
-
-private:
-    SharedMachine& shared_;
-    bool locks_;
+    SharedMachine& machine;
 };
 
 class SharedBus final : public Bus {
 public:
     explicit SharedBus(const BoardChoice& choice) : choice_(choice) {}
 
-    std::uint8_t in8(Port port) override { return held()->in8(port); }
-    std::uint16_t in16(Port port) override { return held()->in16(port); }
-    void out8(Port port, std::uint8_t value) override { held()->out8(port, value); }
-    void out16(Port port, std::uint16_t value) override { held()->out16(port, value); }
+    std::uint8_t in8(Port port) override
+    {
+        return access([port](MachineBus& bus) { return bus.in8(port); });
+    }
+    std::uint16_t in16(Port port) override
+    {
+        return access([port](MachineBus& bus) { return bus.in16(port); });
+    }
+    void out8(Port port, std::uint8_t value) override
+    {
+        access([port, value](MachineBus& bus) { bus.out8(port, value); });
+    }
+    void out16(Port port, std::uint16_t value) override
+    {
+        access([port, value](MachineBus& bus) { bus.out16(port, value); });
+    }
 
-    std::uint8_t read8(AdapterAddress address) override { return held()->read8(address); }
-    std::uint16_t read16(AdapterAddress address) override { return held()->read16(address); }
-    std::uint32_t read32(AdapterAddress address) override { return held()->read32(address); }
-    void read_block(AdapterAddress from, std::span<std::uint8_t> bytes) override { held()->read_block(from, bytes); }
+    std::uint8_t read8(AdapterAddress address) override
+    {
+        return access([address](MachineBus& bus) { return bus.read8(address); });
+    }
+    std::uint16_t read16(AdapterAddress address) override
+    {
+        return access([address](MachineBus& bus) { return bus.read16(address); });
+    }
+    std::uint32_t read32(AdapterAddress address) override
+    {
+        return access([address](MachineBus& bus) { return bus.read32(address); });
+    }
+    void read_block(AdapterAddress from, std::span<std::uint8_t> bytes) override
+    {
+        access([from, bytes](MachineBus& bus) { bus.read_block(from, bytes); });
+    }
 
-    void write8(AdapterAddress address, std::uint8_t value) override { held()->write8(address, value); }
-    void write16(AdapterAddress address, std::uint16_t value) override { held()->write16(address, value); }
-    void write32(AdapterAddress address, std::uint32_t value) override { held()->write32(address, value); }
+    void write8(AdapterAddress address, std::uint8_t value) override
+    {
+        access([address, value](MachineBus& bus) { bus.write8(address, value); });
+    }
+    void write16(AdapterAddress address, std::uint16_t value) override
+    {
+        access([address, value](MachineBus& bus) { bus.write16(address, value); });
+    }
+    void write32(AdapterAddress address, std::uint32_t value) override
+    {
+        access([address, value](MachineBus& bus) { bus.write32(address, value); });
+    }
     void write_block(AdapterAddress to, std::span<const std::uint8_t> bytes) override
     {
-        held()->write_block(to, bytes);
+        access([to, bytes](MachineBus& bus) { bus.write_block(to, bytes); });
     }
 
     bool claim(Port base) override { return shared().file.claim(base); }
@@ -161,7 +181,17 @@ private:
         return *shared_;
     }
 
-    Held held() { return {shared(), holds_ == 0}; }
+    // One access through the machine's bus, held against other programs unless a hold already keeps them off.
+    template <typename Access>
+    [[gnu::always_inline]] std::invoke_result_t<Access&, MachineBus&> access(Access act)
+    {
+        SharedMachine& machine = shared();
+        if (holds_ != 0)
+            return act(machine.bus);
+        take(machine);
+        const GivenBack given_back(machine);
+        return act(machine.bus);
+    }
 
     BoardChoice choice_;
     std::optional<SharedMachine> shared_;
