@@ -178,6 +178,12 @@ std::optional<std::string> environment_value(std::string_view name)
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+std::optional<std::string> environment_setting(std::string_view name)
+{
+    std::optional<std::string> value = environment_value(name);
+    return value && !value->empty() ? value : std::nullopt;
+}
+
 void count_interrupts(int limit, int status)
 {
     signals.interrupt_limit = limit;

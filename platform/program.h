@@ -44,6 +44,9 @@ std::string_view invoked_path();
 
 std::optional<std::string> environment_value(std::string_view name);
 
+// The same, with a variable that is empty counted as not set.
+std::optional<std::string> environment_setting(std::string_view name);
+
 // From now on Ctrl-C is counted instead of ending the program, and ends a wait for input. The press that brings the
 // count to `limit` ends the program at once with `status`.
 void count_interrupts(int limit, int status);

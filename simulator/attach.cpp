@@ -18,13 +18,6 @@ namespace {
 
 constexpr std::string_view kNoBoard = "none";
 
-// A variable that is empty counts as not set.
-std::optional<std::string> setting(std::string_view name)
-{
-    std::optional<std::string> value = environment_value(name);
-    return value && !value->empty() ? value : std::nullopt;
-}
-
 std::string board_syntax()
 {
     std::string names;
@@ -202,7 +195,7 @@ private:
 
 std::unique_ptr<Bus> attach_machine(std::string_view default_model)
 {
-    const std::string board = setting("KALDRAN_BOARD").value_or(std::string(default_model));
+    const std::string board = environment_setting("KALDRAN_BOARD").value_or(std::string(default_model));
     if (board == kNoBoard)
         return std::make_unique<EmptyBus>();
     const std::optional<BoardChoice> choice = parse_board_choice(board);
