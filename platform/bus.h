@@ -1,6 +1,7 @@
 // The PC's expansion bus: the only way from a program to a board.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -29,6 +30,22 @@ constexpr Port port_at(Port base, unsigned offset)
 // Each byte of a read that nothing answers.
 constexpr std::uint8_t kFloatingBus = 0xFF;
 
+// How a card's two FIFOs pass words, one access at a time. A word waits until the status port shows no `full` bit and
+// then goes to `write_port`; a word to receive waits until it shows `ready` and then comes from `read_port`. Each poll
+// writes `refresh` to `command` and then reads `status`, and a wait gives up after `polls` polls.
+struct FifoPorts {
+    unsigned command;
+    std::uint16_t refresh;
+    unsigned status;
+    std::uint16_t full;
+    std::uint16_t ready;
+    unsigned write_port;
+    unsigned read_port;
+    unsigned polls;
+
+    constexpr bool operator==(const FifoPorts&) const = default;
+};
+
 // The 16-bit ports of one card, by their offsets from its base, for a caller that makes many accesses in a row. An
 // access this way does just what in16 or out16 at the same port does.
 struct PortBank {
@@ -38,12 +55,23 @@ struct PortBank {
     void (*out16)(void* card, Port base, unsigned offset, std::uint16_t value);
     // A write and then a read, as two accesses in that order.
     std::uint16_t (*out_in16)(void* card, Port base, unsigned written, std::uint16_t value, unsigned read);
+    // Null, or a quicker way through the first words of a FIFO transfer: for each word in turn, the wait and write of
+    // the next of `outgoing` and then the wait and read into the next of `incoming`, while either has one left. It goes
+    // only as far as it can be sure of the same accesses' effects and answers, and stops short of a wait that would not
+    // end at its first poll. It answers the words it moved; the transfer goes on from there one access at a time.
+    std::size_t (*fifo_words)(void* card, Port base, const FifoPorts& fifo, std::span<const std::uint16_t> outgoing,
+                              std::span<std::uint16_t> incoming) = nullptr;
 
     std::uint16_t read(unsigned offset) const { return in16(card, base, offset); }
     void write(unsigned offset, std::uint16_t value) const { out16(card, base, offset, value); }
     std::uint16_t write_then_read(unsigned written, std::uint16_t value, unsigned read) const
     {
         return out_in16(card, base, written, value, read);
+    }
+    std::size_t move_fifo_words(const FifoPorts& fifo, std::span<const std::uint16_t> outgoing,
+                                std::span<std::uint16_t> incoming) const
+    {
+        return fifo_words != nullptr ? fifo_words(card, base, fifo, outgoing, incoming) : 0;
     }
 };
 

@@ -107,8 +107,12 @@ PortBank MachineBus::port_bank(Port base)
     if (base == 0 || base != controller_base(machine_) || board_shares_ports(base))
         return Bus::port_bank(base);
     controller_bank_.quiet = false;
-    return {&controller_bank_, base, &scan_controller_bank_in16, &scan_controller_bank_out16,
-            &scan_controller_bank_out_in16};
+    return {&controller_bank_,
+            base,
+            &scan_controller_bank_in16,
+            &scan_controller_bank_out16,
+            &scan_controller_bank_out_in16,
+            &scan_controller_bank_fifo_words};
 }
 
 bool MachineBus::board_shares_ports(Port controller_base)

@@ -259,6 +259,22 @@ std::uint32_t counter(const ScanControllerState& scan)
     }
 }
 
+// The FIFOs as the controller's driver polls them, where a poll refreshes what is always fresh.
+bool is_own_fifo(const FifoPorts& fifo)
+{
+    constexpr auto refresh = static_cast<std::uint16_t>(ScanCommand::RefreshFifo);
+    return fifo.polls != 0 && fifo == FifoPorts{SCANREG_COMMAND, refresh,        SCANREG_FIFOSTAT, kFifoWriteFull,
+                                                kFifoReadReady,  SCANREG_WRFIFO, SCANREG_RDFIFO,   fifo.polls};
+}
+
+// How many words of a transfer find their FIFOs ready at the first poll. The write FIFO is never full, and the read
+// FIFO holds what is left of the capture, which no write changes, not even one that completes the shift.
+std::size_t words_ready(const ScanControllerState& scan, std::size_t outgoing, std::size_t incoming)
+{
+    const std::size_t readable = scan.read < scan.read_count ? scan.read_count - scan.read : 0;
+    return incoming <= readable ? std::max(outgoing, incoming) : readable;
+}
+
 [[gnu::noinline]] std::uint16_t in16_by_bus(Bus& bus, Port port)
 {
     return bus.in16(port);
@@ -345,6 +361,31 @@ std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned writ
 {
     bank_out16(bank, base, written, value);
     return bank_in16(bank, base, read);
+}
+
+// Each word is what its poll, write, poll and read through the bank would be: nothing but the write and the read.
+std::size_t scan_controller_bank_fifo_words(void* bank, Port /*base*/, const FifoPorts& fifo,
+                                            std::span<const std::uint16_t> outgoing, std::span<std::uint16_t> incoming)
+{
+    ControllerBank& ports = *static_cast<ControllerBank*>(bank);
+    if (!is_own_fifo(fifo) || (outgoing.empty() && incoming.empty()))
+        return 0;
+    // As the first poll would find it.
+    if (!ports.quiet) {
+        if (!scan_controller_is_still(ports.state.scan))
+            return 0;
+        DspTurn::while_still(ports.state, ports.idle_polls);
+        ports.quiet = true;
+    }
+    ScanControllerState& scan = ports.state.scan;
+    const std::size_t words = words_ready(scan, outgoing.size(), incoming.size());
+    for (std::size_t i = 0; i < words; ++i) {
+        if (i < outgoing.size())
+            write_fifo(ports.machine, scan, outgoing[i]);
+        if (i < incoming.size())
+            incoming[i] = read_fifo(scan);
+    }
+    return words;
 }
 
 void scan_controller_clock(Machine& machine, std::uint64_t cycles)

@@ -5,7 +5,9 @@
 #include "simulator/machine_state.h"
 #include "simulator/scan_controller_state.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace kaldran::sim {
 
@@ -33,6 +35,9 @@ std::uint16_t scan_controller_bank_in16(void* bank, Port base, unsigned offset);
 void scan_controller_bank_out16(void* bank, Port base, unsigned offset, std::uint16_t value);
 std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned written, std::uint16_t value,
                                             unsigned read);
+// The words of the driver's FIFO transfer whose polls would each end at the first, while the processor is held still.
+std::size_t scan_controller_bank_fifo_words(void* bank, Port base, const FifoPorts& fifo,
+                                            std::span<const std::uint16_t> outgoing, std::span<std::uint16_t> incoming);
 
 // While this is true the processor gets its cycles from scan_controller_clock alone.
 constexpr bool scan_controller_holds_dsp(const ScanControllerState& scan)

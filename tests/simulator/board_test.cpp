@@ -100,6 +100,7 @@ TEST(Board, APortBankReachesWhatTheBusReaches)
     Board over("32l");
     over.set_flag(FLAG_ECC_BASE, 7);
     const PortBank shared = over.bus().port_bank(0x340);
+    EXPECT_EQ(shared.fifo_words, nullptr); // the bus's own bank, access by access
     shared.write(SCANREG_PATHEND, 0x0105);
     EXPECT_EQ(shared.read(SCANREG_PATHEND), over.bus().in16(0x350));
     EXPECT_EQ(over.bus().in16(0x350), 0x0105);

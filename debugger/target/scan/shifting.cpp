@@ -9,6 +9,18 @@ namespace {
 
 constexpr unsigned kFifoPolls = 65535;
 
+// The accesses of the loop below, for a bank that can make them all at once.
+constexpr FifoPorts kFifoPorts{
+    .command = SCANREG_COMMAND,
+    .refresh = static_cast<std::uint16_t>(ScanCommand::RefreshFifo),
+    .status = SCANREG_FIFOSTAT,
+    .full = kFifoWriteFull,
+    .ready = kFifoReadReady,
+    .write_port = SCANREG_WRFIFO,
+    .read_port = SCANREG_RDFIFO,
+    .polls = kFifoPolls,
+};
+
 // The count is programmed as one word that holds it less one, and has to leave room for a dummy word.
 constexpr std::uint32_t kLongestShift = 0x10000 - kScanWordBits;
 
@@ -26,7 +38,8 @@ constexpr std::uint32_t kLongestShift = 0x10000 - kScanWordBits;
 bool scan_fifo_transfer(const ControllerPorts ports, std::span<const std::uint16_t> outgoing,
                         std::span<std::uint16_t> incoming)
 {
-    for (std::size_t i = 0; i < std::max(outgoing.size(), incoming.size()); ++i) {
+    const std::size_t moved = ports.bank.move_fifo_words(kFifoPorts, outgoing, incoming);
+    for (std::size_t i = moved; i < std::max(outgoing.size(), incoming.size()); ++i) {
         if (i < outgoing.size()) {
             if (!wait_for_fifo(ports, kFifoWriteFull, false))
                 return false;

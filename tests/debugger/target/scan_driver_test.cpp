@@ -6,7 +6,9 @@
 #include "tests/support/machine/test_machine.h"
 
 #include <bit>
+#include <cstring>
 #include <set>
+#include <string_view>
 #include <tuple>
 
 #include <gmock/gmock.h>
@@ -350,6 +352,91 @@ TEST(ScanPortBank, AnswersAsTheBusDoes)
     EXPECT_EQ(banked.device.memory, plain.device.memory);
     ASSERT_EQ(banked.seen.size(), plain.seen.size());
     EXPECT_TRUE(banked.seen == plain.seen);
+}
+
+// The machine's bank moves the FIFO words of a shift at once, and leaves the machine, the device and the program's bus
+// as the same words one access at a time leave them, wherever the run has to stop or cannot start.
+TEST(ScanPortBank, MovesFifoWordsAsTheirAccessesDo)
+{
+    struct Side {
+        test::TestMachine machine{"31"};
+        test::FaultyBus by_accesses{machine.bus()}; // its bank has no way to move words at once
+        ScanDevice device;
+        Halves host = Halves(118, 0x5A5A); // for SCAN_SHIFT_HOST
+    };
+    Side at_once;
+    Side one_by_one;
+    ASSERT_NE(at_once.machine.bus().port_bank(kBase).fifo_words, nullptr);
+
+    // The whole data path, 118 words.
+    constexpr std::uint32_t bits = 1874;
+    struct Shift {
+        std::string_view name;
+        bool dummy_word;
+        int status;
+        ScanCode code;
+        ScanRequest request;
+    };
+    const Shift shifts[] = {
+        {"read only", false, 0, SCAN_SHIFT, {.path = 2, .mode = kOut, .count = bits}},
+        {"read after a dummy word", true, 0, SCAN_SHIFT, {.path = 2, .mode = kOut, .count = bits, .destination = 200}},
+        {"write and read", true, 0, SCAN_SHIFT, {.path = 2, .mode = kInAndOut, .count = bits, .destination = 400}},
+        {"write only", true, 0, SCAN_SHIFT, {.path = 2, .mode = kIn, .count = bits, .source = 200}},
+        {"write and read in place", true, 0, SCAN_SHIFT_HOST, {.path = 2, .mode = kInAndOut, .count = bits}},
+        {"more words written than taken", true, 0, SCAN_SHIFT_HOST, {.path = 2, .mode = kOut, .count = bits}},
+        {"a read with nothing to read", false, -1, SCAN_SHIFT_HOST, {.path = 2, .mode = kIn, .count = bits}},
+        {"the DSP not held", true, 0, SCAN_SHIFT, {.path = 0, .mode = kInAndOut, .count = 600, .destination = 600}},
+    };
+
+    for (Side* side : {&at_once, &one_by_one}) {
+        side->machine.poke(WordAddress(0), std::vector<std::uint32_t>(4000, 0x0C800000)); // NOP
+        ASSERT_EQ(scan_open(side->device, side == &at_once ? side->machine.bus() : side->by_accesses, kBase),
+                  ScanStatus::Ok);
+        ScanRequest halt{.path = 2, .mode = 3, .buffer = side->host};
+        ASSERT_EQ(scan_request(side->device, SCAN_SELECT, halt), ScanStatus::Ok);
+    }
+    for (const Shift& shift : shifts) {
+        SCOPED_TRACE(shift.name);
+        for (Side* side : {&at_once, &one_by_one}) {
+            ASSERT_EQ(scan_set_pin_mode(side->device, kPinDummyWord, shift.dummy_word), ScanStatus::Ok);
+            ScanRequest request = shift.request;
+            request.buffer = side->host;
+            EXPECT_EQ(static_cast<int>(scan_request(side->device, shift.code, request)), shift.status);
+        }
+        EXPECT_EQ(at_once.device.memory, one_by_one.device.memory);
+        EXPECT_EQ(at_once.host, one_by_one.host);
+        EXPECT_EQ(dynamic_cast<sim::MachineBus&>(at_once.machine.bus()).idle_polls(),
+                  dynamic_cast<sim::MachineBus&>(one_by_one.machine.bus()).idle_polls());
+        EXPECT_EQ(std::memcmp(&at_once.machine.state(), &one_by_one.machine.state(), sizeof(sim::MachineState)), 0);
+    }
+    EXPECT_GT(at_once.machine.reg(kRegPc), 0U);
+    EXPECT_NE(at_once.device.memory, std::vector<std::uint16_t>(at_once.device.memory.size()));
+}
+
+// A run moves whole words and stops short of the first whose poll would not find its FIFO ready, for the accesses one
+// at a time to wait for it. It moves none of a transfer polled in any other way.
+TEST(ScanPortBank, StopsShortOfAWordThatWouldWait)
+{
+    test::TestMachine machine{"31"};
+    const PortBank bank = machine.bus().port_bank(kBase);
+    const FifoPorts fifo{0x14, 0x6040, 0x404, 0x0200, 0x1000, 0x40E, 0x40C, 65535};
+    bank.write(0x16, 0x3002); // shift path 2
+    bank.write(8, 0x3582);    // capture only
+    bank.write(24, 39);       // 40 bits, after a dummy word: three words to read
+    bank.write(26, 0);
+    bank.write(20, 0x6001);
+    bank.write(20, 0x4080);
+
+    Halves outgoing(5, 0x1234);
+    Halves incoming(5, 0xFFFF);
+    EXPECT_EQ(bank.move_fifo_words(fifo, outgoing, incoming), 3U);
+    EXPECT_THAT(incoming, ElementsAre(0, 0, 0, 0xFFFF, 0xFFFF));
+    EXPECT_EQ(bank.move_fifo_words(fifo, {}, std::span(incoming).last(2)), 0U);
+    EXPECT_EQ(bank.move_fifo_words(fifo, outgoing, {}), 5U); // the write FIFO takes what the shift does not need
+
+    FifoPorts status_refreshed = fifo;
+    status_refreshed.refresh = 0x6044;
+    EXPECT_EQ(bank.move_fifo_words(status_refreshed, outgoing, {}), 0U);
 }
 
 } // namespace
