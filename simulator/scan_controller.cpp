@@ -5,6 +5,7 @@
 #include "simulator/machine.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kaldran::sim {
 namespace {
@@ -123,23 +124,33 @@ void start_shift(Machine& machine, std::uint16_t path)
         scan.captured = capture(machine, path, scan.shift_bits);
 }
 
-void write_fifo(Machine& machine, ScanControllerState& scan, std::uint16_t word)
+// The shift takes its count of words, in order: first its dummy words, which are lost, then the image, which ends at
+// the size of the FIFO. The last word applies the shift.
+void write_fifo(Machine& machine, ScanControllerState& scan, std::span<const std::uint16_t> words)
 {
     if (scan.written >= scan.write_count)
         return;
-    // A dummy word comes out as an index far beyond the image.
-    if (const std::uint32_t index = scan.written++ - scan.dummy_words; index < kScanFifoWords)
-        scan.incoming[index] = word;
+    const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(words.size(), scan.write_count - scan.written));
+    const std::uint32_t dummies =
+        scan.written < scan.dummy_words ? std::min(taken, scan.dummy_words - scan.written) : 0;
+    if (const std::uint32_t first = scan.written + dummies - scan.dummy_words; first < kScanFifoWords)
+        std::copy_n(words.begin() + dummies, std::min(taken - dummies, kScanFifoWords - first), &scan.incoming[first]);
+    scan.written += taken;
     if (scan.written == scan.write_count)
         apply_shift(machine);
 }
 
-std::uint16_t read_fifo(ScanControllerState& scan)
+// The capture gives its count of words in the same way. A dummy word, a word beyond the size of the FIFO and a read
+// after the last give 0.
+void read_fifo(ScanControllerState& scan, std::span<std::uint16_t> words)
 {
-    if (scan.read >= scan.read_count)
-        return 0;
-    const std::uint32_t index = scan.read++ - scan.dummy_words;
-    return index < kScanFifoWords ? scan.captured[index] : 0;
+    const auto given = static_cast<std::uint32_t>(
+        scan.read < scan.read_count ? std::min<std::size_t>(words.size(), scan.read_count - scan.read) : 0);
+    const std::uint32_t dummies = scan.read < scan.dummy_words ? std::min(given, scan.dummy_words - scan.read) : 0;
+    std::ranges::fill(words, 0);
+    if (const std::uint32_t first = scan.read + dummies - scan.dummy_words; first < kScanFifoWords)
+        std::copy_n(&scan.captured[first], std::min(given - dummies, kScanFifoWords - first), words.begin() + dummies);
+    scan.read += given;
 }
 
 void start_clocking(Machine& machine)
@@ -225,8 +236,11 @@ std::uint32_t counter(const ScanControllerState& scan)
         return (scan.read < scan.read_count ? kFifoReadReady : 0) | (scan.scan_state & kScanStateMask);
 
     switch (offset) {
-    case SCANREG_RDFIFO:
-        return read_fifo(scan);
+    case SCANREG_RDFIFO: {
+        std::uint16_t word = 0;
+        read_fifo(scan, std::span(&word, 1));
+        return word;
+    }
     case SCANREG_STATUS1:
         return scan.clocking != 0 ? kStatusBusy : 0;
     case SCANREG_REVISION:
@@ -251,7 +265,7 @@ std::uint32_t counter(const ScanControllerState& scan)
         if (const auto command = static_cast<ScanCommand>(value); command != ScanCommand::RefreshFifo)
             obey(machine, command);
     } else if (offset == SCANREG_WRFIFO) {
-        write_fifo(machine, scan, value);
+        write_fifo(machine, scan, std::span(&value, 1));
     } else if (offset == SCANREG_RESET) {
         reset_controller(scan);
     } else if (is_setting(offset)) {
@@ -273,6 +287,13 @@ std::size_t words_ready(const ScanControllerState& scan, std::size_t outgoing, s
 {
     const std::size_t readable = scan.read < scan.read_count ? scan.read_count - scan.read : 0;
     return incoming <= readable ? std::max(outgoing, incoming) : readable;
+}
+
+// Whether a word read lands where a later word is still to be written.
+bool reads_ahead_of_writes(std::span<const std::uint16_t> outgoing, std::span<const std::uint16_t> incoming)
+{
+    const std::less<const std::uint16_t*> before;
+    return before(outgoing.data(), incoming.data()) && before(incoming.data(), outgoing.data() + outgoing.size());
 }
 
 [[gnu::noinline]] std::uint16_t in16_by_bus(Bus& bus, Port port)
@@ -363,12 +384,14 @@ std::uint16_t scan_controller_bank_out_in16(void* bank, Port base, unsigned writ
     return bank_in16(bank, base, read);
 }
 
-// Each word is what its poll, write, poll and read through the bank would be: nothing but the write and the read.
+// Each word is what its poll, write, poll and read through the bank would be: nothing but the write and the read. The
+// writes can all go first, since no write changes what a read gives and no read what a write takes, unless a read
+// lands on a word that is still to be written.
 std::size_t scan_controller_bank_fifo_words(void* bank, Port /*base*/, const FifoPorts& fifo,
                                             std::span<const std::uint16_t> outgoing, std::span<std::uint16_t> incoming)
 {
     ControllerBank& ports = *static_cast<ControllerBank*>(bank);
-    if (!is_own_fifo(fifo) || (outgoing.empty() && incoming.empty()))
+    if (!is_own_fifo(fifo) || (outgoing.empty() && incoming.empty()) || reads_ahead_of_writes(outgoing, incoming))
         return 0;
     // As the first poll would find it.
     if (!ports.quiet) {
@@ -379,12 +402,8 @@ std::size_t scan_controller_bank_fifo_words(void* bank, Port /*base*/, const Fif
     }
     ScanControllerState& scan = ports.state.scan;
     const std::size_t words = words_ready(scan, outgoing.size(), incoming.size());
-    for (std::size_t i = 0; i < words; ++i) {
-        if (i < outgoing.size())
-            write_fifo(ports.machine, scan, outgoing[i]);
-        if (i < incoming.size())
-            incoming[i] = read_fifo(scan);
-    }
+    write_fifo(ports.machine, scan, outgoing.first(std::min(words, outgoing.size())));
+    read_fifo(scan, incoming.first(std::min(words, incoming.size())));
     return words;
 }
 

@@ -362,7 +362,7 @@ TEST(ScanPortBank, MovesFifoWordsAsTheirAccessesDo)
         test::TestMachine machine{"31"};
         test::FaultyBus by_accesses{machine.bus()}; // its bank has no way to move words at once
         ScanDevice device;
-        Halves host = Halves(118, 0x5A5A); // for SCAN_SHIFT_HOST
+        Halves host = Halves(188, 0x5A5A); // for SCAN_SHIFT_HOST
     };
     Side at_once;
     Side one_by_one;
@@ -370,6 +370,10 @@ TEST(ScanPortBank, MovesFifoWordsAsTheirAccessesDo)
 
     // The whole data path, 118 words.
     constexpr std::uint32_t bits = 1874;
+    // The later shift of a list has no dummy word of its own, but this one is not as long as its path, so the
+    // controller gives one.
+    const ShiftDescriptor list[] = {{.path = 2, .mode = kOut, .count = bits},
+                                    {.path = 6, .mode = kOut, .count = 40, .destination = 300}};
     struct Shift {
         std::string_view name;
         bool dummy_word;
@@ -383,7 +387,10 @@ TEST(ScanPortBank, MovesFifoWordsAsTheirAccessesDo)
         {"write and read", true, 0, SCAN_SHIFT, {.path = 2, .mode = kInAndOut, .count = bits, .destination = 400}},
         {"write only", true, 0, SCAN_SHIFT, {.path = 2, .mode = kIn, .count = bits, .source = 200}},
         {"write and read in place", true, 0, SCAN_SHIFT_HOST, {.path = 2, .mode = kInAndOut, .count = bits}},
+        {"reading over writes", true, 0, SCAN_SHIFT, {.path = 2, .mode = kInAndOut, .count = bits, .destination = 9}},
         {"more words written than taken", true, 0, SCAN_SHIFT_HOST, {.path = 2, .mode = kOut, .count = bits}},
+        {"more words than the FIFO holds", true, 0, SCAN_SHIFT_HOST, {.path = 6, .mode = kInAndOut, .count = 3000}},
+        {"a dummy word in a list", true, 0, SCAN_SHIFT_LIST, {.count = 2, .descriptors = list}},
         {"a read with nothing to read", false, -1, SCAN_SHIFT_HOST, {.path = 2, .mode = kIn, .count = bits}},
         {"the DSP not held", true, 0, SCAN_SHIFT, {.path = 0, .mode = kInAndOut, .count = 600, .destination = 600}},
     };
