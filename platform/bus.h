@@ -55,10 +55,10 @@ struct PortBank {
     void (*out16)(void* card, Port base, unsigned offset, std::uint16_t value);
     // A write and then a read, as two accesses in that order.
     std::uint16_t (*out_in16)(void* card, Port base, unsigned written, std::uint16_t value, unsigned read);
-    // Null, or a quicker way through the first words of a FIFO transfer: for each word in turn, the wait and write of
-    // the next of `outgoing` and then the wait and read into the next of `incoming`, while either has one left. It goes
-    // only as far as it can be sure of the same accesses' effects and answers, and stops short of a wait that would not
-    // end at its first poll. It answers the words it moved; the transfer goes on from there one access at a time.
+    // Null, or a quicker way through the first words of a FIFO transfer, which for each word in turn waits for and
+    // writes the next of `outgoing`, then waits for and reads the next of `incoming`, while either has one left. It
+    // moves words only while it is sure to have the effects and answers of those accesses, and never waits; it answers
+    // how many it moved, and the transfer goes on from there one access at a time.
     std::size_t (*fifo_words)(void* card, Port base, const FifoPorts& fifo, std::span<const std::uint16_t> outgoing,
                               std::span<std::uint16_t> incoming) = nullptr;
 

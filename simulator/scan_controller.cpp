@@ -273,12 +273,20 @@ std::uint32_t counter(const ScanControllerState& scan)
     }
 }
 
-// The FIFOs as the controller's driver polls them, where a poll refreshes what is always fresh.
+// The FIFOs as the controller's driver polls them, refreshing a status that is always fresh.
 bool is_own_fifo(const FifoPorts& fifo)
 {
-    constexpr auto refresh = static_cast<std::uint16_t>(ScanCommand::RefreshFifo);
-    return fifo.polls != 0 && fifo == FifoPorts{SCANREG_COMMAND, refresh,        SCANREG_FIFOSTAT, kFifoWriteFull,
-                                                kFifoReadReady,  SCANREG_WRFIFO, SCANREG_RDFIFO,   fifo.polls};
+    const FifoPorts own{
+        .command = SCANREG_COMMAND,
+        .refresh = static_cast<std::uint16_t>(ScanCommand::RefreshFifo),
+        .status = SCANREG_FIFOSTAT,
+        .full = kFifoWriteFull,
+        .ready = kFifoReadReady,
+        .write_port = SCANREG_WRFIFO,
+        .read_port = SCANREG_RDFIFO,
+        .polls = fifo.polls,
+    };
+    return fifo == own && fifo.polls != 0;
 }
 
 // How many words of a transfer find their FIFOs ready at the first poll. The write FIFO is never full, and the read
