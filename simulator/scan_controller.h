@@ -51,10 +51,12 @@ constexpr bool scan_controller_is_still(const ScanControllerState& scan)
     return scan_controller_holds_dsp(scan) && scan.clocking == 0;
 }
 
-// Whether a write can start the processor, by a run or by letting it run free: only a command can.
+// Whether a write can start the processor, by a run or by letting it run free: only a clocking command or the
+// selection of a path can.
 constexpr bool scan_controller_may_start(unsigned offset, std::uint16_t value)
 {
-    return offset == SCANREG_COMMAND && value != static_cast<std::uint16_t>(ScanCommand::RefreshFifo);
+    return offset == SCANREG_COMMAND && (value == static_cast<std::uint16_t>(ScanCommand::Clock) ||
+                                         value == static_cast<std::uint16_t>(ScanCommand::SelectPath));
 }
 
 // Lets a run under scan control go on for up to `cycles`.
