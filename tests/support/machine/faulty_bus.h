@@ -67,7 +67,8 @@ public:
     // Set, it gives no bank of the inner bus's, so that every access goes by in16 and out16.
     bool by_ports = false;
 
-    // The inner bus's own bank, so that its quicker way to the card is watched too.
+    // The inner bus's own bank, so that its quicker way to the card is watched too. It moves no run of FIFO words at
+    // once, so that each of their accesses is seen.
     PortBank port_bank(Port base) override
     {
         if (by_ports)
