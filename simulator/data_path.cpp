@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace kaldran::sim {
 namespace {
@@ -13,44 +13,53 @@ namespace {
 // An image is taken eight bytes at a time, as a 64-bit number in the PC's byte order.
 static_assert(std::endian::native == std::endian::little);
 
-// By ScanRegister.
-using RegisterValues = std::array<std::uint32_t, kScanRegisterCount>;
-
 // From AR0 to PC the data path and the instruction words number the registers in the same order.
 static_assert(kScanPc - kScanAr0 == kRegPc - kRegAr0);
 
-RegisterValues values_of(const ProcessorState& dsp, std::uint32_t instruction)
+constexpr bool is_exponent(unsigned number)
 {
-    RegisterValues values;
-    for (unsigned n = 0; n < dsp.exponents.size(); ++n) {
-        values[kScanR0 + 2 * n] = dsp.registers[kRegR0 + n];
-        values[kScanE0 + 2 * n] = static_cast<std::uint8_t>(dsp.exponents[n]);
-    }
-    std::copy(&dsp.registers[kRegAr0], &dsp.registers[kRegPc + 1], &values[kScanAr0]);
-    values[kScanIns] = instruction;
-    values[kScanIdl] = dsp.idl;
-    values[kScanMpmc] = dsp.mpmc;
-    values[kScanSa0] = dsp.sa0;
-    values[kScanSa1] = dsp.sa1;
-    values[kScanPf0] = dsp.pf0;
-    values[kScanPf1] = dsp.pf1;
-    return values;
+    return number < kScanAr0 && number % 2 != 0;
 }
 
-void store_values(const RegisterValues& values, ProcessorState& dsp, std::uint32_t& instruction)
+// The register that the path numbers `number`, but for an exponent, which is a byte of its own.
+template <typename State, typename Word>
+auto& word_register(State& dsp, Word& instruction, unsigned number)
 {
-    for (unsigned n = 0; n < dsp.exponents.size(); ++n) {
-        dsp.registers[kRegR0 + n] = values[kScanR0 + 2 * n];
-        dsp.exponents[n] = static_cast<std::int8_t>(values[kScanE0 + 2 * n]);
+    if (number < kScanAr0)
+        return dsp.registers[kRegR0 + number / 2];
+    if (number <= kScanPc)
+        return dsp.registers[kRegAr0 + number - kScanAr0];
+    switch (number) {
+    case kScanIns:
+        return instruction;
+    case kScanIdl:
+        return dsp.idl;
+    case kScanMpmc:
+        return dsp.mpmc;
+    case kScanSa0:
+        return dsp.sa0;
+    case kScanSa1:
+        return dsp.sa1;
+    case kScanPf0:
+        return dsp.pf0;
+    default:
+        return dsp.pf1;
     }
-    std::copy(&values[kScanAr0], &values[kScanPc + 1], &dsp.registers[kRegAr0]);
-    instruction = values[kScanIns];
-    dsp.idl = values[kScanIdl];
-    dsp.mpmc = values[kScanMpmc];
-    dsp.sa0 = values[kScanSa0];
-    dsp.sa1 = values[kScanSa1];
-    dsp.pf0 = values[kScanPf0];
-    dsp.pf1 = values[kScanPf1];
+}
+
+std::uint32_t register_value(const ProcessorState& dsp, const std::uint32_t& instruction, unsigned number)
+{
+    if (is_exponent(number))
+        return static_cast<std::uint8_t>(dsp.exponents[number / 2]);
+    return word_register(dsp, instruction, number);
+}
+
+void set_register(ProcessorState& dsp, std::uint32_t& instruction, unsigned number, std::uint32_t value)
+{
+    if (is_exponent(number))
+        dsp.exponents[number / 2] = static_cast<std::int8_t>(value);
+    else
+        word_register(dsp, instruction, number) = value;
 }
 
 // The path holds a register's bits in the opposite order to a number's. So the image is turned end for end, into a
@@ -74,40 +83,38 @@ constexpr std::uint64_t reversed(std::uint64_t value)
     return std::rotl(value, 32);
 }
 
-// The longs of the mirror that hold registers. Only they are turned; the others stay 0.
-struct LongRange {
-    unsigned first = kImageLongs;
-    unsigned last = 0;
-};
-
-Mirror mirror_of(const ScanImage& image, LongRange range)
+// Long n of the mirror is the image's long kImageLongs - 1 - n, turned. Only the longs that hold registers are
+// turned; the others stay 0.
+template <typename Layout>
+Mirror mirror_of(const ScanImage& image, const Layout& layout)
 {
     Mirror mirror{};
-    for (unsigned n = range.first; n <= range.last; ++n) {
+    layout.for_each_long([&](unsigned n) {
         std::uint64_t bits;
         std::memcpy(&bits, &image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], sizeof bits);
         mirror[n] = reversed(bits);
-    }
+    });
     return mirror;
 }
 
-ScanImage image_of(const Mirror& mirror, LongRange range)
+template <typename Layout>
+ScanImage image_of(const Mirror& mirror, const Layout& layout)
 {
     ScanImage image{};
-    for (unsigned n = range.first; n <= range.last; ++n) {
+    layout.for_each_long([&](unsigned n) {
         const std::uint64_t bits = reversed(mirror[n]);
         std::memcpy(&image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], &bits, sizeof bits);
-    }
+    });
     return image;
 }
 
 // Neighbouring bits of a register that are also neighbours in the path, and where they lie in the mirror.
 struct Piece {
-    std::uint16_t byte;      // of the mirror, where eight bytes are taken that hold the piece
-    std::uint8_t shift;      // the place of the piece in those bytes
-    std::uint8_t number;     // ScanRegister
-    std::uint8_t first_bit;  // of the register
-    std::uint32_t mask;      // the register's bits in the piece
+    std::uint16_t byte = 0;     // of the mirror, where eight bytes are taken that hold the piece
+    std::uint8_t shift = 0;     // the place of the piece in those bytes
+    std::uint8_t number = 0;    // ScanRegister
+    std::uint8_t first_bit = 0; // of the register
+    std::uint32_t mask = 0;     // the register's bits in the piece
 
     std::uint32_t taken_from(const Mirror& mirror) const
     {
@@ -126,19 +133,10 @@ struct Piece {
     }
 };
 
-// Where a family's path holds the registers, worked out once. A register that the path holds whole is one piece; the
-// others may keep bits that the path does not hold.
-struct PathLayout {
-    const ScanFamily* family;
-    std::vector<Piece> whole;
-    std::vector<Piece> parts;
-    LongRange longs;
-};
-
 // A register is one descending run of the path, which skips the bits that `held` leaves out.
-PathLayout layout_of(const ScanFamily& family)
+template <typename Visit>
+constexpr void for_each_piece(const ScanFamily& family, const Visit& visit)
 {
-    PathLayout layout{&family, {}, {}, {}};
     for (unsigned number = 0; number < kScanRegisterCount; ++number) {
         const ScanField& field = family.fields[number];
         unsigned place = field.top;
@@ -147,29 +145,98 @@ PathLayout layout_of(const ScanFamily& family)
             const auto width = static_cast<unsigned>(std::countr_one(held >> first_bit));
             const std::uint32_t mask = UINT32_MAX >> (kWordBits - width) << first_bit;
             const unsigned bit = kMirrorTop - place;
-            const Piece piece{static_cast<std::uint16_t>(bit / 8), static_cast<std::uint8_t>(bit % 8),
-                              static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(first_bit), mask};
-            (mask == UINT32_MAX ? layout.whole : layout.parts).push_back(piece);
-            layout.longs.first = std::min(layout.longs.first, bit / kLongBits);
-            layout.longs.last = std::max(layout.longs.last, (bit + width - 1) / kLongBits);
+            visit(Piece{static_cast<std::uint16_t>(bit / 8), static_cast<std::uint8_t>(bit % 8),
+                        static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(first_bit), mask});
             place -= width;
             held &= ~mask;
         }
     }
-    return layout;
 }
 
-// The families' own layouts are kept; one that a caller makes up is laid out again for each image.
+constexpr unsigned piece_count(const ScanFamily& family)
+{
+    unsigned count = 0;
+    for_each_piece(family, [&](const Piece&) { ++count; });
+    return count;
+}
+
+// The layout of a family of the tables is worked out while compiling, so that each piece becomes a few instructions
+// with its places built in.
+template <DspFamily kFamily>
+struct KnownLayout {
+    static constexpr const ScanFamily& family = scan_family(kFamily);
+
+    static constexpr auto pieces = [] {
+        std::array<Piece, piece_count(family)> all{};
+        unsigned count = 0;
+        for_each_piece(family, [&](const Piece& piece) { all[count++] = piece; });
+        return all;
+    }();
+
+    // The longs of the mirror that pieces reach.
+    static constexpr auto reached = [] {
+        std::array<bool, kImageLongs> reached_longs{};
+        for (const Piece& piece : pieces) {
+            const unsigned bit = piece.byte * 8U + piece.shift;
+            reached_longs[bit / kLongBits] = true;
+            reached_longs[(bit + static_cast<unsigned>(std::popcount(piece.mask)) - 1) / kLongBits] = true;
+        }
+        return reached_longs;
+    }();
+
+    static constexpr auto longs = [] {
+        std::array<unsigned, std::ranges::count(reached, true)> numbers{};
+        unsigned count = 0;
+        for (unsigned n = 0; n < kImageLongs; ++n) {
+            if (reached[n])
+                numbers[count++] = n;
+        }
+        return numbers;
+    }();
+
+    template <typename Visit>
+    static void for_each(const Visit& visit)
+    {
+        [&]<std::size_t... n>(std::index_sequence<n...>) { (visit(pieces[n]), ...); }(
+            std::make_index_sequence<pieces.size()>());
+    }
+
+    template <typename Visit>
+    static void for_each_long(const Visit& visit)
+    {
+        [&]<std::size_t... n>(std::index_sequence<n...>) { (visit(longs[n]), ...); }(
+            std::make_index_sequence<longs.size()>());
+    }
+};
+
+// One that a caller makes up is laid out again for each image, and all its longs are turned.
+struct MadeUpLayout {
+    const ScanFamily& family;
+
+    template <typename Visit>
+    void for_each(const Visit& visit) const
+    {
+        for_each_piece(family, visit);
+    }
+
+    template <typename Visit>
+    static void for_each_long(const Visit& visit)
+    {
+        for (unsigned n = 0; n < kImageLongs; ++n)
+            visit(n);
+    }
+};
+
 template <typename Use>
 auto with_layout(const ScanFamily& family, const Use& use)
 {
-    static const std::array known{layout_of(scan_family(DspFamily::Qdsp30)), layout_of(scan_family(DspFamily::Qdsp31)),
-                                  layout_of(scan_family(DspFamily::Qdsp32))};
-    for (const PathLayout& layout : known) {
-        if (layout.family == &family)
-            return use(layout);
-    }
-    return use(layout_of(family));
+    if (&family == &scan_family(DspFamily::Qdsp30))
+        return use(KnownLayout<DspFamily::Qdsp30>{});
+    if (&family == &scan_family(DspFamily::Qdsp31))
+        return use(KnownLayout<DspFamily::Qdsp31>{});
+    if (&family == &scan_family(DspFamily::Qdsp32))
+        return use(KnownLayout<DspFamily::Qdsp32>{});
+    return use(MadeUpLayout{family});
 }
 
 bool is_set(const ScanImage& image, unsigned place)
@@ -187,19 +254,32 @@ ImageOrder order_of(const ScanFamily& family, const ScanImage& image)
                : ImageOrder::None;
 }
 
+// Flattened, so that each piece of a family's own layout comes down to a few instructions with its places built in.
+template <typename Layout>
+[[gnu::flatten]] ScanImage registers_in_image(const Layout& layout, const ProcessorState& dsp, std::uint32_t instruction)
+{
+    Mirror mirror{};
+    layout.for_each([&](const Piece& piece) { piece.put_into(mirror, register_value(dsp, instruction, piece.number)); });
+    return image_of(mirror, layout);
+}
+
+template <typename Layout>
+[[gnu::flatten]] void registers_from_image(const Layout& layout, const ScanImage& image, ProcessorState& dsp,
+                                           std::uint32_t& instruction)
+{
+    const Mirror mirror = mirror_of(image, layout);
+    layout.for_each([&](const Piece& piece) {
+        const std::uint32_t kept = register_value(dsp, instruction, piece.number) & ~piece.mask;
+        set_register(dsp, instruction, piece.number, kept | piece.taken_from(mirror));
+    });
+}
+
 } // namespace
 
 ScanImage capture_data_path(const ScanFamily& family, const ProcessorState& dsp, std::uint32_t instruction)
 {
-    const RegisterValues values = values_of(dsp, instruction);
-    ScanImage image = with_layout(family, [&](const PathLayout& layout) {
-        Mirror mirror{};
-        for (const auto* pieces : {&layout.whole, &layout.parts}) {
-            for (const Piece& piece : *pieces)
-                piece.put_into(mirror, values[piece.number]);
-        }
-        return image_of(mirror, layout.longs);
-    });
+    ScanImage image =
+        with_layout(family, [&](const auto& layout) { return registers_in_image(layout, dsp, instruction); });
     for (const unsigned place : std::span(family.control_bits).subspan(kScanResetBit + 1))
         image[place / kScanWordBits] |= static_cast<std::uint16_t>(1U << place % kScanWordBits);
     return image;
@@ -208,15 +288,7 @@ ScanImage capture_data_path(const ScanFamily& family, const ProcessorState& dsp,
 ImageOrder load_data_path(const ScanFamily& family, const ScanImage& image, ProcessorState& dsp,
                           std::uint32_t& instruction)
 {
-    RegisterValues values = values_of(dsp, instruction);
-    with_layout(family, [&](const PathLayout& layout) {
-        const Mirror mirror = mirror_of(image, layout.longs);
-        for (const Piece& piece : layout.whole)
-            values[piece.number] = piece.taken_from(mirror);
-        for (const Piece& piece : layout.parts)
-            values[piece.number] = (values[piece.number] & ~piece.mask) | piece.taken_from(mirror);
-    });
-    store_values(values, dsp, instruction);
+    with_layout(family, [&](const auto& layout) { registers_from_image(layout, image, dsp, instruction); });
     return order_of(family, image);
 }
 
