@@ -83,27 +83,55 @@ constexpr std::uint64_t reversed(std::uint64_t value)
     return std::rotl(value, 32);
 }
 
-// Long n of the mirror is the image's long kImageLongs - 1 - n, turned. Only the longs that hold registers are
-// turned; the others stay 0.
-template <typename Layout>
-Mirror mirror_of(const ScanImage& image, const Layout& layout)
+// Long n of the mirror is the image's long kImageLongs - 1 - n, turned.
+std::uint64_t image_long(const ScanImage& image, unsigned n)
 {
-    Mirror mirror{};
-    layout.for_each_long([&](unsigned n) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], sizeof bits);
-        mirror[n] = reversed(bits);
-    });
-    return mirror;
+    std::uint64_t bits;
+    std::memcpy(&bits, &image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], sizeof bits);
+    return bits;
 }
 
+void set_image_long(ScanImage& image, unsigned n, std::uint64_t bits)
+{
+    std::memcpy(&image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], &bits, sizeof bits);
+}
+
+// An image and its mirror, as they were turned last. Captures and loads follow each other with images that differ in a
+// few registers, so only the longs that have changed are turned again. All zeros is an image and its mirror too.
+struct TurnedImage {
+    ScanImage image{};
+    Mirror mirror{};
+};
+
+constinit thread_local TurnedImage turned;
+
+// Only the longs that hold a layout's registers are turned; the others may hold what another image left there.
+template <typename Layout>
+const Mirror& mirror_of(const ScanImage& image, const Layout& layout)
+{
+    TurnedImage& last = turned;
+    layout.for_each_long([&](unsigned n) {
+        const std::uint64_t bits = image_long(image, n);
+        if (bits != image_long(last.image, n)) {
+            set_image_long(last.image, n, bits);
+            last.mirror[n] = reversed(bits);
+        }
+    });
+    return last.mirror;
+}
+
+// The longs that hold no register stay 0.
 template <typename Layout>
 ScanImage image_of(const Mirror& mirror, const Layout& layout)
 {
+    TurnedImage& last = turned;
     ScanImage image{};
     layout.for_each_long([&](unsigned n) {
-        const std::uint64_t bits = reversed(mirror[n]);
-        std::memcpy(&image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], &bits, sizeof bits);
+        if (mirror[n] != last.mirror[n]) {
+            last.mirror[n] = mirror[n];
+            set_image_long(last.image, n, reversed(mirror[n]));
+        }
+        set_image_long(image, n, image_long(last.image, n));
     });
     return image;
 }
@@ -267,7 +295,7 @@ template <typename Layout>
 [[gnu::flatten]] void registers_from_image(const Layout& layout, const ScanImage& image, ProcessorState& dsp,
                                            std::uint32_t& instruction)
 {
-    const Mirror mirror = mirror_of(image, layout);
+    const Mirror& mirror = mirror_of(image, layout);
     layout.for_each([&](const Piece& piece) {
         const std::uint32_t kept = register_value(dsp, instruction, piece.number) & ~piece.mask;
         set_register(dsp, instruction, piece.number, kept | piece.taken_from(mirror));

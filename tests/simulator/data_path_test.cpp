@@ -37,5 +37,39 @@ TEST(DataPath, AFamilyOfTheCallersOwnHasItsRegistersWhereItsTableSays)
     EXPECT_EQ(loaded.registers[kRegPc], 0x31234U);
 }
 
+// A program may work with machines of several families, one image after another.
+TEST(DataPath, AnImageOwesNothingToTheImagesBeforeIt)
+{
+    sim::ProcessorState ones{};
+    ones.registers.fill(UINT32_MAX);
+    ones.exponents.fill(-1);
+    sim::ScanImage all_set;
+    all_set.fill(0xFFFF);
+    constexpr DspFamily kFamilies[] = {DspFamily::Qdsp30, DspFamily::Qdsp31, DspFamily::Qdsp32};
+
+    for (const DspFamily family : kFamilies) {
+        const ScanFamily& layout = scan_family(family);
+        sim::ScanImage expected{};
+        for (const unsigned place : std::span(layout.control_bits).subspan(1))
+            expected[place / 16] |= static_cast<std::uint16_t>(1U << place % 16);
+        for (const DspFamily before : kFamilies)
+            static_cast<void>(sim::capture_data_path(scan_family(before), ones, UINT32_MAX));
+        EXPECT_EQ(sim::capture_data_path(layout, sim::ProcessorState{}, 0), expected);
+
+        sim::ProcessorState loaded = ones;
+        std::uint32_t instruction = UINT32_MAX;
+        for (const DspFamily before : kFamilies) {
+            sim::ProcessorState scratch{};
+            static_cast<void>(sim::load_data_path(scan_family(before), all_set, scratch, instruction));
+        }
+        EXPECT_EQ(sim::load_data_path(layout, expected, loaded, instruction), sim::ImageOrder::None);
+        EXPECT_EQ(loaded.registers[kRegR0], 0U);
+        EXPECT_EQ(loaded.registers[kRegAr0], 0U);
+        EXPECT_EQ(loaded.registers[kRegPc], 0U);
+        EXPECT_EQ(loaded.exponents[7], 0);
+        EXPECT_EQ(instruction, 0U);
+    }
+}
+
 } // namespace
 } // namespace kaldran::test
