@@ -96,8 +96,9 @@ void set_image_long(ScanImage& image, unsigned n, std::uint64_t bits)
     std::memcpy(&image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], &bits, sizeof bits);
 }
 
-// An image and its mirror, as they were turned last. Captures and loads follow each other with images that differ in a
-// few registers, so only the longs that have changed are turned again. All zeros is an image and its mirror too.
+// An image and its mirror, as this thread turned them last. Captures and loads follow each other with images that
+// differ in a few registers, so only the longs that have changed are turned again; what is turned is the same either
+// way. All zeros is an image and its mirror too.
 struct TurnedImage {
     ScanImage image{};
     Mirror mirror{};
@@ -188,6 +189,13 @@ constexpr unsigned piece_count(const ScanFamily& family)
     return count;
 }
 
+// One call for each entry of a table, written out.
+template <typename Table, typename Visit, std::size_t... n>
+void visit_each(const Table& table, const Visit& visit, std::index_sequence<n...>)
+{
+    (visit(table[n]), ...);
+}
+
 // The layout of a family of the tables is worked out while compiling, so that each piece becomes a few instructions
 // with its places built in.
 template <DspFamily kFamily>
@@ -225,15 +233,13 @@ struct KnownLayout {
     template <typename Visit>
     static void for_each(const Visit& visit)
     {
-        [&]<std::size_t... n>(std::index_sequence<n...>) { (visit(pieces[n]), ...); }(
-            std::make_index_sequence<pieces.size()>());
+        visit_each(pieces, visit, std::make_index_sequence<pieces.size()>());
     }
 
     template <typename Visit>
     static void for_each_long(const Visit& visit)
     {
-        [&]<std::size_t... n>(std::index_sequence<n...>) { (visit(longs[n]), ...); }(
-            std::make_index_sequence<longs.size()>());
+        visit_each(longs, visit, std::make_index_sequence<longs.size()>());
     }
 };
 
@@ -277,17 +283,18 @@ ImageOrder order_of(const ScanFamily& family, const ScanImage& image)
     if (is_set(image, family.control_bits[kScanResetBit]))
         return ImageOrder::Reset;
     const auto inject_bits = std::span(family.control_bits).subspan(kScanFirstInjectBit);
-    return std::ranges::none_of(inject_bits, [&](unsigned place) { return is_set(image, place); })
-               ? ImageOrder::Execute
-               : ImageOrder::None;
+    const bool injects = std::ranges::none_of(inject_bits, [&](unsigned place) { return is_set(image, place); });
+    return injects ? ImageOrder::Execute : ImageOrder::None;
 }
 
 // Flattened, so that each piece of a family's own layout comes down to a few instructions with its places built in.
 template <typename Layout>
-[[gnu::flatten]] ScanImage registers_in_image(const Layout& layout, const ProcessorState& dsp, std::uint32_t instruction)
+[[gnu::flatten]] ScanImage registers_in_image(const Layout& layout, const ProcessorState& dsp,
+                                              std::uint32_t instruction)
 {
     Mirror mirror{};
-    layout.for_each([&](const Piece& piece) { piece.put_into(mirror, register_value(dsp, instruction, piece.number)); });
+    layout.for_each(
+        [&](const Piece& piece) { piece.put_into(mirror, register_value(dsp, instruction, piece.number)); });
     return image_of(mirror, layout);
 }
 
