@@ -4,128 +4,326 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <utility>
 
 namespace kaldran::sim {
 namespace {
 
-// By ScanRegister.
-using RegisterValues = std::array<std::uint32_t, kScanRegisterCount>;
+// An image is taken eight bytes at a time, as a 64-bit number in the PC's byte order.
+static_assert(std::endian::native == std::endian::little);
 
 // From AR0 to PC the data path and the instruction words number the registers in the same order.
 static_assert(kScanPc - kScanAr0 == kRegPc - kRegAr0);
 
-RegisterValues values_of(const ProcessorState& dsp, std::uint32_t instruction)
+constexpr bool is_exponent(unsigned number)
 {
-    RegisterValues values{};
-    for (unsigned n = 0; n < dsp.exponents.size(); ++n) {
-        values[kScanR0 + 2 * n] = dsp.registers[kRegR0 + n];
-        values[kScanE0 + 2 * n] = static_cast<std::uint8_t>(dsp.exponents[n]);
+    return number < kScanAr0 && number % 2 != 0;
+}
+
+// The register that the path numbers `number`, but for an exponent, which is a byte of its own.
+template <typename State, typename Word>
+auto& word_register(State& dsp, Word& instruction, unsigned number)
+{
+    if (number < kScanAr0)
+        return dsp.registers[kRegR0 + number / 2];
+    if (number <= kScanPc)
+        return dsp.registers[kRegAr0 + number - kScanAr0];
+    switch (number) {
+    case kScanIns:
+        return instruction;
+    case kScanIdl:
+        return dsp.idl;
+    case kScanMpmc:
+        return dsp.mpmc;
+    case kScanSa0:
+        return dsp.sa0;
+    case kScanSa1:
+        return dsp.sa1;
+    case kScanPf0:
+        return dsp.pf0;
+    default:
+        return dsp.pf1;
     }
-    std::copy(&dsp.registers[kRegAr0], &dsp.registers[kRegPc + 1], &values[kScanAr0]);
-    std::ranges::copy(std::array{instruction, dsp.idl, dsp.mpmc, dsp.sa0, dsp.sa1, dsp.pf0, dsp.pf1},
-                      &values[kScanIns]);
-    return values;
 }
 
-void store_values(const RegisterValues& values, ProcessorState& dsp, std::uint32_t& instruction)
+std::uint32_t register_value(const ProcessorState& dsp, const std::uint32_t& instruction, unsigned number)
 {
-    for (unsigned n = 0; n < dsp.exponents.size(); ++n) {
-        dsp.registers[kRegR0 + n] = values[kScanR0 + 2 * n];
-        dsp.exponents[n] = static_cast<std::int8_t>(values[kScanE0 + 2 * n]);
-    }
-    std::copy(&values[kScanAr0], &values[kScanPc + 1], &dsp.registers[kRegAr0]);
-    unsigned number = kScanIns;
-    for (std::uint32_t* value : {&instruction, &dsp.idl, &dsp.mpmc, &dsp.sa0, &dsp.sa1, &dsp.pf0, &dsp.pf1})
-        *value = values[number++];
+    if (is_exponent(number))
+        return static_cast<std::uint8_t>(dsp.exponents[number / 2]);
+    return word_register(dsp, instruction, number);
 }
 
-constexpr std::uint32_t reversed(std::uint32_t value)
+void set_register(ProcessorState& dsp, std::uint32_t& instruction, unsigned number, std::uint32_t value)
 {
-    value = (value >> 1 & 0x55555555) | (value & 0x55555555) << 1;
-    value = (value >> 2 & 0x33333333) | (value & 0x33333333) << 2;
-    value = (value >> 4 & 0x0F0F0F0F) | (value & 0x0F0F0F0F) << 4;
-    value = (value >> 8 & 0x00FF00FF) | (value & 0x00FF00FF) << 8;
-    return std::rotl(value, 16);
+    if (is_exponent(number))
+        dsp.exponents[number / 2] = static_cast<std::int8_t>(value);
+    else
+        word_register(dsp, instruction, number) = value;
 }
 
-// Neighbouring bits of a register that are also neighbours in the path, where they lie in the opposite order.
-struct BitRun {
-    unsigned first_bit;
-    unsigned width;
-    unsigned lowest_place;
+// The path holds a register's bits in the opposite order to a number's. So the image is turned end for end, into a
+// mirror in which every register ascends: bit p of the image is bit kMirrorTop - p of the mirror. The mirror has one
+// long more than the image, so that eight bytes can be taken from any place in it.
+constexpr unsigned kLongBits = 64;
+constexpr unsigned kImageLongs = kScanFifoWords * kScanWordBits / kLongBits;
+constexpr unsigned kMirrorTop = kImageLongs * kLongBits - 1;
 
-    std::uint32_t mask() const { return UINT32_MAX >> (kWordBits - width); }
-    std::uint32_t turned(std::uint32_t bits) const { return reversed(bits) >> (kWordBits - width); }
+using Mirror = std::array<std::uint64_t, kImageLongs + 1>;
+
+static_assert(kImageLongs * sizeof(std::uint64_t) == sizeof(ScanImage));
+
+constexpr std::uint64_t reversed(std::uint64_t value)
+{
+    value = (value >> 1 & 0x5555'5555'5555'5555) | (value & 0x5555'5555'5555'5555) << 1;
+    value = (value >> 2 & 0x3333'3333'3333'3333) | (value & 0x3333'3333'3333'3333) << 2;
+    value = (value >> 4 & 0x0F0F'0F0F'0F0F'0F0F) | (value & 0x0F0F'0F0F'0F0F'0F0F) << 4;
+    value = (value >> 8 & 0x00FF'00FF'00FF'00FF) | (value & 0x00FF'00FF'00FF'00FF) << 8;
+    value = (value >> 16 & 0x0000'FFFF'0000'FFFF) | (value & 0x0000'FFFF'0000'FFFF) << 16;
+    return std::rotl(value, 32);
+}
+
+// Long n of the mirror is the image's long kImageLongs - 1 - n, turned.
+std::uint64_t image_long(const ScanImage& image, unsigned n)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], sizeof bits);
+    return bits;
+}
+
+void set_image_long(ScanImage& image, unsigned n, std::uint64_t bits)
+{
+    std::memcpy(&image[(kImageLongs - 1 - n) * kLongBits / kScanWordBits], &bits, sizeof bits);
+}
+
+// An image and its mirror, as this thread turned them last. Captures and loads follow each other with images that
+// differ in a few registers, so only the longs that have changed are turned again; what is turned is the same either
+// way. All zeros is an image and its mirror too.
+struct TurnedImage {
+    ScanImage image{};
+    Mirror mirror{};
 };
 
-template <typename Visit>
-void for_each_run(const ScanField& field, const Visit& visit)
+constinit thread_local TurnedImage turned;
+
+// Only the longs that hold a layout's registers are turned; the others may hold what another image left there.
+template <typename Layout>
+const Mirror& mirror_of(const ScanImage& image, const Layout& layout)
 {
-    unsigned above = field.top + 1U;
-    for (std::uint32_t held = field.held; held != 0;) {
-        const unsigned first_bit = std::countr_zero(held);
-        const unsigned width = std::countr_one(held >> first_bit);
-        above -= width;
-        const BitRun run{first_bit, width, above};
-        visit(run);
-        held &= ~(run.mask() << first_bit);
+    TurnedImage& last = turned;
+    layout.for_each_long([&](unsigned n) {
+        const std::uint64_t bits = image_long(image, n);
+        if (bits != image_long(last.image, n)) {
+            set_image_long(last.image, n, bits);
+            last.mirror[n] = reversed(bits);
+        }
+    });
+    return last.mirror;
+}
+
+// The longs that hold no register stay 0.
+template <typename Layout>
+ScanImage image_of(const Mirror& mirror, const Layout& layout)
+{
+    TurnedImage& last = turned;
+    ScanImage image{};
+    layout.for_each_long([&](unsigned n) {
+        if (mirror[n] != last.mirror[n]) {
+            last.mirror[n] = mirror[n];
+            set_image_long(last.image, n, reversed(mirror[n]));
+        }
+        set_image_long(image, n, image_long(last.image, n));
+    });
+    return image;
+}
+
+// Neighbouring bits of a register that are also neighbours in the path, and where they lie in the mirror.
+struct Piece {
+    std::uint16_t byte = 0;     // of the mirror, where eight bytes are taken that hold the piece
+    std::uint8_t shift = 0;     // the place of the piece in those bytes
+    std::uint8_t number = 0;    // ScanRegister
+    std::uint8_t first_bit = 0; // of the register
+    std::uint32_t mask = 0;     // the register's bits in the piece
+
+    std::uint32_t taken_from(const Mirror& mirror) const
+    {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, reinterpret_cast<const std::uint8_t*>(mirror.data()) + byte, sizeof bytes);
+        return static_cast<std::uint32_t>(bytes >> shift << first_bit) & mask;
+    }
+
+    void put_into(Mirror& mirror, std::uint32_t value) const
+    {
+        std::uint8_t* const place = reinterpret_cast<std::uint8_t*>(mirror.data()) + byte;
+        std::uint64_t bytes;
+        std::memcpy(&bytes, place, sizeof bytes);
+        bytes |= std::uint64_t{value & mask} >> first_bit << shift;
+        std::memcpy(place, &bytes, sizeof bytes);
+    }
+};
+
+// A register is one descending run of the path, which skips the bits that `held` leaves out.
+template <typename Visit>
+constexpr void for_each_piece(const ScanFamily& family, const Visit& visit)
+{
+    for (unsigned number = 0; number < kScanRegisterCount; ++number) {
+        const ScanField& field = family.fields[number];
+        unsigned place = field.top;
+        for (std::uint32_t held = field.held; held != 0;) {
+            const auto first_bit = static_cast<unsigned>(std::countr_zero(held));
+            const auto width = static_cast<unsigned>(std::countr_one(held >> first_bit));
+            const std::uint32_t mask = UINT32_MAX >> (kWordBits - width) << first_bit;
+            const unsigned bit = kMirrorTop - place;
+            visit(Piece{static_cast<std::uint16_t>(bit / 8), static_cast<std::uint8_t>(bit % 8),
+                        static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(first_bit), mask});
+            place -= width;
+            held &= ~mask;
+        }
     }
 }
 
-// 32 bits from any place on lie in at most three words of an image.
-constexpr unsigned kWindowWords = 3;
-
-void set_bits(ScanImage& image, unsigned place, std::uint32_t bits)
+constexpr unsigned piece_count(const ScanFamily& family)
 {
-    const std::uint64_t window = std::uint64_t{bits} << place % kScanWordBits;
-    for (unsigned i = 0; i < kWindowWords; ++i)
-        image[place / kScanWordBits + i] |= static_cast<std::uint16_t>(window >> i * kScanWordBits);
+    unsigned count = 0;
+    for_each_piece(family, [&](const Piece&) { ++count; });
+    return count;
 }
 
-std::uint32_t bits_at(const ScanImage& image, unsigned place)
+// One call for each entry of a table, written out.
+template <typename Table, typename Visit, std::size_t... n>
+void visit_each(const Table& table, const Visit& visit, std::index_sequence<n...>)
 {
-    std::uint64_t window = 0;
-    for (unsigned i = 0; i < kWindowWords; ++i)
-        window |= std::uint64_t{image[place / kScanWordBits + i]} << i * kScanWordBits;
-    return static_cast<std::uint32_t>(window >> place % kScanWordBits);
+    (visit(table[n]), ...);
+}
+
+// The layout of a family of the tables is worked out while compiling, so that each piece becomes a few instructions
+// with its places built in.
+template <DspFamily kFamily>
+struct KnownLayout {
+    static constexpr const ScanFamily& family = scan_family(kFamily);
+
+    static constexpr auto pieces = [] {
+        std::array<Piece, piece_count(family)> all{};
+        unsigned count = 0;
+        for_each_piece(family, [&](const Piece& piece) { all[count++] = piece; });
+        return all;
+    }();
+
+    // The longs of the mirror that pieces reach.
+    static constexpr auto reached = [] {
+        std::array<bool, kImageLongs> reached_longs{};
+        for (const Piece& piece : pieces) {
+            const unsigned bit = piece.byte * 8U + piece.shift;
+            reached_longs[bit / kLongBits] = true;
+            reached_longs[(bit + static_cast<unsigned>(std::popcount(piece.mask)) - 1) / kLongBits] = true;
+        }
+        return reached_longs;
+    }();
+
+    static constexpr auto longs = [] {
+        std::array<unsigned, std::ranges::count(reached, true)> numbers{};
+        unsigned count = 0;
+        for (unsigned n = 0; n < kImageLongs; ++n) {
+            if (reached[n])
+                numbers[count++] = n;
+        }
+        return numbers;
+    }();
+
+    template <typename Visit>
+    static void for_each(const Visit& visit)
+    {
+        visit_each(pieces, visit, std::make_index_sequence<pieces.size()>());
+    }
+
+    template <typename Visit>
+    static void for_each_long(const Visit& visit)
+    {
+        visit_each(longs, visit, std::make_index_sequence<longs.size()>());
+    }
+};
+
+// One that a caller makes up is laid out again for each image, and all its longs are turned.
+struct MadeUpLayout {
+    const ScanFamily& family;
+
+    template <typename Visit>
+    void for_each(const Visit& visit) const
+    {
+        for_each_piece(family, visit);
+    }
+
+    template <typename Visit>
+    static void for_each_long(const Visit& visit)
+    {
+        for (unsigned n = 0; n < kImageLongs; ++n)
+            visit(n);
+    }
+};
+
+template <typename Use>
+auto with_layout(const ScanFamily& family, const Use& use)
+{
+    if (&family == &scan_family(DspFamily::Qdsp30))
+        return use(KnownLayout<DspFamily::Qdsp30>{});
+    if (&family == &scan_family(DspFamily::Qdsp31))
+        return use(KnownLayout<DspFamily::Qdsp31>{});
+    if (&family == &scan_family(DspFamily::Qdsp32))
+        return use(KnownLayout<DspFamily::Qdsp32>{});
+    return use(MadeUpLayout{family});
+}
+
+bool is_set(const ScanImage& image, unsigned place)
+{
+    return (image[place / kScanWordBits] >> place % kScanWordBits & 1) != 0;
 }
 
 ImageOrder order_of(const ScanFamily& family, const ScanImage& image)
 {
-    const auto is_set = [&](unsigned place) { return (bits_at(image, place) & 1) != 0; };
-    if (is_set(family.control_bits[kScanResetBit]))
+    if (is_set(image, family.control_bits[kScanResetBit]))
         return ImageOrder::Reset;
     const auto inject_bits = std::span(family.control_bits).subspan(kScanFirstInjectBit);
-    return std::ranges::none_of(inject_bits, is_set) ? ImageOrder::Execute : ImageOrder::None;
+    const bool injects = std::ranges::none_of(inject_bits, [&](unsigned place) { return is_set(image, place); });
+    return injects ? ImageOrder::Execute : ImageOrder::None;
+}
+
+// Flattened, so that each piece of a family's own layout comes down to a few instructions with its places built in.
+template <typename Layout>
+[[gnu::flatten]] ScanImage registers_in_image(const Layout& layout, const ProcessorState& dsp,
+                                              std::uint32_t instruction)
+{
+    Mirror mirror{};
+    layout.for_each(
+        [&](const Piece& piece) { piece.put_into(mirror, register_value(dsp, instruction, piece.number)); });
+    return image_of(mirror, layout);
+}
+
+template <typename Layout>
+[[gnu::flatten]] void registers_from_image(const Layout& layout, const ScanImage& image, ProcessorState& dsp,
+                                           std::uint32_t& instruction)
+{
+    const Mirror& mirror = mirror_of(image, layout);
+    layout.for_each([&](const Piece& piece) {
+        const std::uint32_t kept = register_value(dsp, instruction, piece.number) & ~piece.mask;
+        set_register(dsp, instruction, piece.number, kept | piece.taken_from(mirror));
+    });
 }
 
 } // namespace
 
 ScanImage capture_data_path(const ScanFamily& family, const ProcessorState& dsp, std::uint32_t instruction)
 {
-    const RegisterValues values = values_of(dsp, instruction);
-    ScanImage image{};
-    for (unsigned number = 0; number < kScanRegisterCount; ++number) {
-        for_each_run(family.fields[number], [&](const BitRun& run) {
-            set_bits(image, run.lowest_place, run.turned(values[number] >> run.first_bit));
-        });
-    }
+    ScanImage image =
+        with_layout(family, [&](const auto& layout) { return registers_in_image(layout, dsp, instruction); });
     for (const unsigned place : std::span(family.control_bits).subspan(kScanResetBit + 1))
-        set_bits(image, place, 1);
+        image[place / kScanWordBits] |= static_cast<std::uint16_t>(1U << place % kScanWordBits);
     return image;
 }
 
 ImageOrder load_data_path(const ScanFamily& family, const ScanImage& image, ProcessorState& dsp,
                           std::uint32_t& instruction)
 {
-    RegisterValues values = values_of(dsp, instruction);
-    for (unsigned number = 0; number < kScanRegisterCount; ++number) {
-        values[number] &= ~family.fields[number].held;
-        for_each_run(family.fields[number], [&](const BitRun& run) {
-            values[number] |= run.turned(bits_at(image, run.lowest_place)) << run.first_bit;
-        });
-    }
-    store_values(values, dsp, instruction);
+    with_layout(family, [&](const auto& layout) { registers_from_image(layout, image, dsp, instruction); });
     return order_of(family, image);
 }
 

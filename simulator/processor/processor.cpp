@@ -153,6 +153,7 @@ public:
 
     Core core;
     DecodeCache cache;
+    Decoded injected = decode(0); // the word executed last, which a debugger injects many times over
 
     // Takes account of what a debugger may have done to PC since the processor last ran, and wakes it.
     void resume()
@@ -280,7 +281,10 @@ void Processor::execute(std::uint32_t word)
     Core& core = sequencer_->core;
     const std::uint32_t pc = core.reg(kRegPc);
     const DelayedBranch delayed = core.state.delayed;
-    decode(word).handler(core, {word});
+    Decoded& injected = sequencer_->injected;
+    if (injected.word != word)
+        injected = decode(word);
+    injected.handler(core, {word});
     core.reg(kRegPc) = pc;
     core.state.delayed = delayed;
 }
