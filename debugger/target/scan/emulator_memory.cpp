@@ -2,38 +2,90 @@
 #include "debugger/target/scan/handlers.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdlib>
 
 namespace kaldran::debugger {
 namespace {
 
 // One end of a bit copy: where its bits are counted from, and the position of each.
-struct BitRun {
+struct ScatterEnd {
     std::uint64_t origin;
     std::span<const std::uint16_t> positions;
 };
 
-BitRun bit_run(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std::uint32_t table, std::uint32_t count)
+ScatterEnd scatter_end(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std::uint32_t table,
+                       std::uint32_t count)
 {
     return {std::uint64_t{offset} * kScanWordBits + bit, vector_at(device, table, count)};
 }
 
-// The last word that each run's bits lie in. The runs have as many positions, and one loop goes through both.
-std::pair<std::uint64_t, std::uint64_t> last_words(const BitRun& from, const BitRun& to)
+// Whether the words from the end's origin to `last` take in any of the table's words.
+bool meets_table(const ScatterEnd& end, std::uint64_t last, std::uint32_t table, std::uint32_t count)
 {
-    std::uint16_t highest_from = 0;
-    std::uint16_t highest_to = 0;
-    for (std::size_t i = 0; i < from.positions.size(); ++i) {
-        highest_from = std::max(highest_from, from.positions[i]);
-        highest_to = std::max(highest_to, to.positions[i]);
-    }
-    return {(from.origin + highest_from) / kScanWordBits, (to.origin + highest_to) / kScanWordBits};
+    return end.origin / kScanWordBits < std::uint64_t{table} + count && table <= last;
 }
 
-// Whether the words from the run's origin to `last` take in any of the table's words.
-bool meets_table(const BitRun& run, std::uint64_t last, std::uint32_t table, std::uint32_t count)
+std::uint32_t run_length(std::span<const std::uint16_t> from, std::span<const std::uint16_t> to, std::uint32_t first)
 {
-    return run.origin / kScanWordBits < std::uint64_t{table} + count && table <= last;
+    if (first + 1 == from.size())
+        return 1;
+    const int from_step = from[first + 1] - from[first];
+    const int to_step = to[first + 1] - to[first];
+    if (std::abs(from_step) != 1 || std::abs(to_step) != 1)
+        return 1;
+    std::uint32_t end = first + 2;
+    while (end < from.size() && from[end] - from[end - 1] == from_step && to[end] - to[end - 1] == to_step)
+        ++end;
+    return end - first;
+}
+
+ScatterRun scatter_run(std::span<const std::uint16_t> from, std::span<const std::uint16_t> to, std::uint32_t first)
+{
+    const std::uint32_t length = run_length(from, to, first);
+    const std::uint32_t last = first + length - 1;
+    return {.first = first,
+            .length = length,
+            .lowest_from = std::min(from[first], from[last]),
+            .lowest_to = std::min(to[first], to[last]),
+            .reversed = (from[first] < from[last]) != (to[first] < to[last])};
+}
+
+void find_runs(ScatterPlan& plan, std::span<const std::uint16_t> from, std::span<const std::uint16_t> to)
+{
+    plan.positions.assign(from.begin(), from.end());
+    plan.positions.insert(plan.positions.end(), to.begin(), to.end());
+    plan.runs.clear();
+    plan.highest_from = 0;
+    plan.highest_to = 0;
+    for (std::uint32_t first = 0; first < from.size(); first += plan.runs.back().length) {
+        const ScatterRun& run = plan.runs.emplace_back(scatter_run(from, to, first));
+        plan.highest_from = std::max(plan.highest_from, run.lowest_from + run.length - 1);
+        plan.highest_to = std::max(plan.highest_to, run.lowest_to + run.length - 1);
+    }
+}
+
+bool holds_for(const ScatterPlan& plan, const ScanRequest& request, const ScatterEnd& from, const ScatterEnd& to)
+{
+    const std::span<const std::uint16_t> positions(plan.positions);
+    return plan.source_table == request.source_table && plan.destination_table == request.destination_table &&
+           positions.size() == from.positions.size() * 2 &&
+           std::ranges::equal(positions.first(from.positions.size()), from.positions) &&
+           std::ranges::equal(positions.last(to.positions.size()), to.positions);
+}
+
+const ScatterPlan& plan_for(ScanDevice& device, const ScanRequest& request, const ScatterEnd& from,
+                            const ScatterEnd& to)
+{
+    for (const ScatterPlan& plan : device.scatter_plans) {
+        if (holds_for(plan, request, from, to))
+            return plan;
+    }
+    ScatterPlan& plan = device.scatter_plans[device.next_plan];
+    device.next_plan = (device.next_plan + 1) % kScatterPlans;
+    plan.source_table = request.source_table;
+    plan.destination_table = request.destination_table;
+    find_runs(plan, from.positions, to.positions);
+    return plan;
 }
 
 void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64_t destination)
@@ -42,6 +94,95 @@ void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64
     const unsigned place = destination % kScanWordBits;
     std::uint16_t& word = memory[destination / kScanWordBits];
     word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
+}
+
+// A run is copied in pieces of up to 32 bits, and each piece lies in at most three words. They are read and written
+// back four words at a time, or as many as there are up to the end of the memory.
+constexpr unsigned kPieceBits = 32;
+constexpr std::size_t kWindowWords = 4;
+
+std::uint64_t low_bits(unsigned count)
+{
+    return (std::uint64_t{1} << count) - 1;
+}
+
+// The words from `word` on, the first one lowest. Inside the loop of every run, so not a call of its own.
+[[gnu::always_inline]] inline std::uint64_t window_at(std::span<const std::uint16_t> memory, std::size_t word)
+{
+    if (memory.size() - word >= kWindowWords) {
+        return memory[word] | std::uint64_t{memory[word + 1]} << kScanWordBits |
+               std::uint64_t{memory[word + 2]} << 2 * kScanWordBits |
+               std::uint64_t{memory[word + 3]} << 3 * kScanWordBits;
+    }
+    std::uint64_t window = 0;
+    for (std::size_t i = 0; word + i < memory.size(); ++i)
+        window |= std::uint64_t{memory[word + i]} << i * kScanWordBits;
+    return window;
+}
+
+[[gnu::always_inline]] inline void put_window(std::span<std::uint16_t> memory, std::size_t word, std::uint64_t window)
+{
+    if (memory.size() - word >= kWindowWords) {
+        memory[word] = static_cast<std::uint16_t>(window);
+        memory[word + 1] = static_cast<std::uint16_t>(window >> kScanWordBits);
+        memory[word + 2] = static_cast<std::uint16_t>(window >> 2 * kScanWordBits);
+        memory[word + 3] = static_cast<std::uint16_t>(window >> 3 * kScanWordBits);
+        return;
+    }
+    for (std::size_t i = 0; word + i < memory.size(); ++i)
+        memory[word + i] = static_cast<std::uint16_t>(window >> i * kScanWordBits);
+}
+
+std::uint32_t piece_at(std::span<const std::uint16_t> memory, std::uint64_t first, unsigned count)
+{
+    const std::uint64_t window = window_at(memory, first / kScanWordBits);
+    return static_cast<std::uint32_t>(window >> first % kScanWordBits & low_bits(count));
+}
+
+[[gnu::always_inline]] inline void put_piece(std::span<std::uint16_t> memory, std::uint64_t first, unsigned count,
+                                             std::uint32_t piece)
+{
+    const std::size_t word = first / kScanWordBits;
+    const unsigned shift = first % kScanWordBits;
+    const std::uint64_t mask = low_bits(count) << shift;
+    put_window(memory, word, (window_at(memory, word) & ~mask) | std::uint64_t{piece} << shift);
+}
+
+// The lowest `count` bits in the opposite order.
+std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
+{
+    piece = (piece >> 1 & 0x55555555U) | (piece & 0x55555555U) << 1;
+    piece = (piece >> 2 & 0x33333333U) | (piece & 0x33333333U) << 2;
+    piece = (piece >> 4 & 0x0F0F0F0FU) | (piece & 0x0F0F0F0FU) << 4;
+    piece = (piece >> 8 & 0x00FF00FFU) | (piece & 0x00FF00FFU) << 8;
+    piece = piece >> 16 | piece << 16;
+    return piece >> (kPieceBits - count);
+}
+
+void copy_entries(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, std::uint32_t first,
+                  std::uint32_t count)
+{
+    for (std::uint32_t i = first; i < first + count; ++i)
+        copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+}
+
+// A piece of the run at a time, unless it reads bits that it writes: those copies depend on the order of the entries.
+void copy_run(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, const ScatterRun& run)
+{
+    const std::uint64_t source = from.origin + run.lowest_from;
+    const std::uint64_t destination = to.origin + run.lowest_to;
+    if (source < destination + run.length && destination < source + run.length) {
+        copy_entries(memory, from, to, run.first, run.length);
+        return;
+    }
+    for (std::uint32_t done = 0; done < run.length; done += kPieceBits) {
+        const unsigned count = std::min(kPieceBits, run.length - done);
+        const std::uint32_t piece = piece_at(memory, source + done, count);
+        if (run.reversed)
+            put_piece(memory, destination + run.length - done - count, count, reversed_bits(piece, count));
+        else
+            put_piece(memory, destination + done, count, piece);
+    }
 }
 
 } // namespace
@@ -111,6 +252,7 @@ ScanStatus scan_free(ScanDevice& device, ScanRequest& request)
     return ScanStatus::Ok;
 }
 
+// Each bit is copied in the order of the tables, and reads what the copies before it wrote.
 ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
 {
     const std::uint32_t count = request.count;
@@ -118,17 +260,20 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
         return ScanStatus::BadRequest;
     if (!in_memory(device, request.source_table, count) || !in_memory(device, request.destination_table, count))
         return ScanStatus::NoMemory;
-    const BitRun from = bit_run(device, request.source, request.source_bit, request.source_table, count);
-    const BitRun to = bit_run(device, request.destination, request.destination_bit, request.destination_table, count);
-    const auto [last_read, last_written] = last_words(from, to);
-    if (last_read >= device.memory.size() || last_written >= device.memory.size())
+    const ScatterEnd from = scatter_end(device, request.source, request.source_bit, request.source_table, count);
+    const ScatterEnd to =
+        scatter_end(device, request.destination, request.destination_bit, request.destination_table, count);
+    const ScatterPlan& plan = plan_for(device, request, from, to);
+    const std::uint64_t last_written = (to.origin + plan.highest_to) / kScanWordBits;
+    if ((from.origin + plan.highest_from) / kScanWordBits >= device.memory.size() ||
+        last_written >= device.memory.size())
         return ScanStatus::NoMemory;
 
     const std::span<std::uint16_t> memory(device.memory);
     if (!meets_table(to, last_written, request.source_table, count) &&
         !meets_table(to, last_written, request.destination_table, count)) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+        for (const ScatterRun& run : plan.runs)
+            copy_run(memory, from, to, run);
         return ScanStatus::Ok;
     }
     for (std::uint32_t i = 0; i < count; ++i) {
