@@ -2,7 +2,9 @@
 #include "debugger/target/scan/handlers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace kaldran::debugger {
 namespace {
@@ -96,60 +98,48 @@ void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64
     word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
 }
 
-// A run is copied in pieces of up to 32 bits, and each piece lies in at most three words. They are read and written
-// back four words at a time, or as many as there are up to the end of the memory.
+void copy_entries(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, std::uint32_t first,
+                  std::uint32_t count)
+{
+    for (std::uint32_t i = first; i < first + count; ++i)
+        copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+}
+
+// A run is copied in pieces of up to 32 bits. Each lies in at most three words, and is read and written back with the
+// four words from its first one, which the caller has found inside the memory. In the loop of every run, so these are
+// not calls of their own.
 constexpr unsigned kPieceBits = 32;
 constexpr std::size_t kWindowWords = 4;
 
-std::uint64_t low_bits(unsigned count)
+[[gnu::always_inline]] inline std::uint64_t window_at(const std::uint16_t* words)
+{
+    std::uint64_t window = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&window, words, sizeof window);
+    } else {
+        for (std::size_t i = 0; i < kWindowWords; ++i)
+            window |= std::uint64_t{words[i]} << i * kScanWordBits;
+    }
+    return window;
+}
+
+[[gnu::always_inline]] inline void put_window(std::uint16_t* words, std::uint64_t window)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, &window, sizeof window);
+    } else {
+        for (std::size_t i = 0; i < kWindowWords; ++i)
+            words[i] = static_cast<std::uint16_t>(window >> i * kScanWordBits);
+    }
+}
+
+[[gnu::always_inline]] inline std::uint64_t low_bits(unsigned count)
 {
     return (std::uint64_t{1} << count) - 1;
 }
 
-// The words from `word` on, the first one lowest. Inside the loop of every run, so not a call of its own.
-[[gnu::always_inline]] inline std::uint64_t window_at(std::span<const std::uint16_t> memory, std::size_t word)
-{
-    if (memory.size() - word >= kWindowWords) {
-        return memory[word] | std::uint64_t{memory[word + 1]} << kScanWordBits |
-               std::uint64_t{memory[word + 2]} << 2 * kScanWordBits |
-               std::uint64_t{memory[word + 3]} << 3 * kScanWordBits;
-    }
-    std::uint64_t window = 0;
-    for (std::size_t i = 0; word + i < memory.size(); ++i)
-        window |= std::uint64_t{memory[word + i]} << i * kScanWordBits;
-    return window;
-}
-
-[[gnu::always_inline]] inline void put_window(std::span<std::uint16_t> memory, std::size_t word, std::uint64_t window)
-{
-    if (memory.size() - word >= kWindowWords) {
-        memory[word] = static_cast<std::uint16_t>(window);
-        memory[word + 1] = static_cast<std::uint16_t>(window >> kScanWordBits);
-        memory[word + 2] = static_cast<std::uint16_t>(window >> 2 * kScanWordBits);
-        memory[word + 3] = static_cast<std::uint16_t>(window >> 3 * kScanWordBits);
-        return;
-    }
-    for (std::size_t i = 0; word + i < memory.size(); ++i)
-        memory[word + i] = static_cast<std::uint16_t>(window >> i * kScanWordBits);
-}
-
-std::uint32_t piece_at(std::span<const std::uint16_t> memory, std::uint64_t first, unsigned count)
-{
-    const std::uint64_t window = window_at(memory, first / kScanWordBits);
-    return static_cast<std::uint32_t>(window >> first % kScanWordBits & low_bits(count));
-}
-
-[[gnu::always_inline]] inline void put_piece(std::span<std::uint16_t> memory, std::uint64_t first, unsigned count,
-                                             std::uint32_t piece)
-{
-    const std::size_t word = first / kScanWordBits;
-    const unsigned shift = first % kScanWordBits;
-    const std::uint64_t mask = low_bits(count) << shift;
-    put_window(memory, word, (window_at(memory, word) & ~mask) | std::uint64_t{piece} << shift);
-}
-
 // The lowest `count` bits in the opposite order.
-std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
+[[gnu::always_inline]] inline std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
 {
     piece = (piece >> 1 & 0x55555555U) | (piece & 0x55555555U) << 1;
     piece = (piece >> 2 & 0x33333333U) | (piece & 0x33333333U) << 2;
@@ -159,11 +149,14 @@ std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
     return piece >> (kPieceBits - count);
 }
 
-void copy_entries(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, std::uint32_t first,
-                  std::uint32_t count)
+[[gnu::always_inline]] inline void copy_piece(std::uint16_t* memory, std::uint64_t source, std::uint64_t destination,
+                                              unsigned count, bool reversed)
 {
-    for (std::uint32_t i = first; i < first + count; ++i)
-        copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+    const std::uint64_t bits = window_at(memory + source / kScanWordBits) >> source % kScanWordBits & low_bits(count);
+    const std::uint64_t piece = reversed ? reversed_bits(static_cast<std::uint32_t>(bits), count) : bits;
+    std::uint16_t* const words = memory + destination / kScanWordBits;
+    const unsigned shift = destination % kScanWordBits;
+    put_window(words, (window_at(words) & ~(low_bits(count) << shift)) | piece << shift);
 }
 
 // A piece of the run at a time, unless it reads bits that it writes: those copies depend on the order of the entries.
@@ -175,13 +168,14 @@ void copy_run(std::span<std::uint16_t> memory, const ScatterEnd& from, const Sca
         copy_entries(memory, from, to, run.first, run.length);
         return;
     }
+    if (run.length <= kPieceBits) {
+        copy_piece(memory.data(), source, destination, run.length, run.reversed);
+        return;
+    }
     for (std::uint32_t done = 0; done < run.length; done += kPieceBits) {
         const unsigned count = std::min(kPieceBits, run.length - done);
-        const std::uint32_t piece = piece_at(memory, source + done, count);
-        if (run.reversed)
-            put_piece(memory, destination + run.length - done - count, count, reversed_bits(piece, count));
-        else
-            put_piece(memory, destination + done, count, piece);
+        const std::uint64_t place = run.reversed ? destination + run.length - done - count : destination + done;
+        copy_piece(memory.data(), source + done, place, count, run.reversed);
     }
 }
 
@@ -264,14 +258,18 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
     const ScatterEnd to =
         scatter_end(device, request.destination, request.destination_bit, request.destination_table, count);
     const ScatterPlan& plan = plan_for(device, request, from, to);
+    const std::uint64_t last_read = (from.origin + plan.highest_from) / kScanWordBits;
     const std::uint64_t last_written = (to.origin + plan.highest_to) / kScanWordBits;
-    if ((from.origin + plan.highest_from) / kScanWordBits >= device.memory.size() ||
-        last_written >= device.memory.size())
+    const std::span<std::uint16_t> memory(device.memory);
+    if (last_read >= memory.size() || last_written >= memory.size())
         return ScanStatus::NoMemory;
 
-    const std::span<std::uint16_t> memory(device.memory);
     if (!meets_table(to, last_written, request.source_table, count) &&
         !meets_table(to, last_written, request.destination_table, count)) {
+        if (std::max(last_read, last_written) + kWindowWords > memory.size()) {
+            copy_entries(memory, from, to, 0, count);
+            return ScanStatus::Ok;
+        }
         for (const ScatterRun& run : plan.runs)
             copy_run(memory, from, to, run);
         return ScanStatus::Ok;
