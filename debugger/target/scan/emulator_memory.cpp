@@ -78,14 +78,17 @@ bool holds_for(const ScatterPlan& plan, const ScanRequest& request, const Scatte
 const ScatterPlan& plan_for(ScanDevice& device, const ScanRequest& request, const ScatterEnd& from,
                             const ScatterEnd& to)
 {
-    for (const ScatterPlan& plan : device.scatter_plans) {
-        if (holds_for(plan, request, from, to))
+    const std::uint64_t use = ++device.scatters;
+    for (ScatterPlan& plan : device.scatter_plans) {
+        if (holds_for(plan, request, from, to)) {
+            plan.last_use = use;
             return plan;
+        }
     }
-    ScatterPlan& plan = device.scatter_plans[device.next_plan];
-    device.next_plan = (device.next_plan + 1) % kScatterPlans;
+    ScatterPlan& plan = *std::ranges::min_element(device.scatter_plans, {}, &ScatterPlan::last_use);
     plan.source_table = request.source_table;
     plan.destination_table = request.destination_table;
+    plan.last_use = use;
     find_runs(plan, from.positions, to.positions);
     return plan;
 }

@@ -130,9 +130,11 @@ struct ScatterPlan {
     std::vector<ScatterRun> runs;
     std::uint32_t highest_from = 0;
     std::uint32_t highest_to = 0;
+    std::uint64_t last_use = 0; // a new pair of tables replaces the plan that has gone unused the longest
 };
 
-constexpr std::size_t kScatterPlans = 8;
+// The layer reads and writes registers and memory through a dozen pairs of tables.
+constexpr std::size_t kScatterPlans = 16;
 
 // The driver's one device. Its handle is kScanHandle.
 struct ScanDevice {
@@ -142,8 +144,8 @@ struct ScanDevice {
     std::uint16_t pin_options = 0xFFFF;
     std::vector<std::uint16_t> memory;
     std::uint32_t next_free = 0;
-    std::array<ScatterPlan, kScatterPlans> scatter_plans{}; // the layer scatters through a few tables again and again
-    std::size_t next_plan = 0;                              // the one that a new pair of tables replaces
+    std::array<ScatterPlan, kScatterPlans> scatter_plans{};
+    std::uint64_t scatters = 0;
 
     bool is_open() const { return bus != nullptr; }
 };
