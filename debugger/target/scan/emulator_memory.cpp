@@ -1,10 +1,12 @@
 // The requests that work on the emulator memory alone. None changes anything unless all of it lies inside.
 #include "debugger/target/scan/handlers.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace kaldran::debugger {
 namespace {
@@ -75,22 +77,38 @@ bool holds_for(const ScatterPlan& plan, const ScanRequest& request, const Scatte
            std::ranges::equal(positions.last(to.positions.size()), to.positions);
 }
 
-const ScatterPlan& plan_for(ScanDevice& device, const ScanRequest& request, const ScatterEnd& from,
+// The highest position in each table, for a scatter without a plan.
+std::pair<std::uint32_t, std::uint32_t> highest_positions(const ScatterEnd& from, const ScatterEnd& to)
+{
+    std::uint16_t highest_from = 0;
+    std::uint16_t highest_to = 0;
+    for (std::size_t i = 0; i < from.positions.size(); ++i) {
+        highest_from = std::max(highest_from, from.positions[i]);
+        highest_to = std::max(highest_to, to.positions[i]);
+    }
+    return {highest_from, highest_to};
+}
+
+// Nothing when there is no memory for a new plan: the bits are then copied one at a time.
+const ScatterPlan* plan_for(ScanDevice& device, const ScanRequest& request, const ScatterEnd& from,
                             const ScatterEnd& to)
 {
     const std::uint64_t use = ++device.scatters;
     for (ScatterPlan& plan : device.scatter_plans) {
         if (holds_for(plan, request, from, to)) {
             plan.last_use = use;
-            return plan;
+            return &plan;
         }
     }
     ScatterPlan& plan = *std::ranges::min_element(device.scatter_plans, {}, &ScatterPlan::last_use);
+    if (!try_allocating([&] { find_runs(plan, from.positions, to.positions); })) {
+        plan = {};
+        return nullptr;
+    }
     plan.source_table = request.source_table;
     plan.destination_table = request.destination_table;
     plan.last_use = use;
-    find_runs(plan, from.positions, to.positions);
-    return plan;
+    return &plan;
 }
 
 void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64_t destination)
@@ -260,20 +278,22 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
     const ScatterEnd from = scatter_end(device, request.source, request.source_bit, request.source_table, count);
     const ScatterEnd to =
         scatter_end(device, request.destination, request.destination_bit, request.destination_table, count);
-    const ScatterPlan& plan = plan_for(device, request, from, to);
-    const std::uint64_t last_read = (from.origin + plan.highest_from) / kScanWordBits;
-    const std::uint64_t last_written = (to.origin + plan.highest_to) / kScanWordBits;
+    const ScatterPlan* plan = plan_for(device, request, from, to);
+    const auto [highest_from, highest_to] =
+        plan != nullptr ? std::pair(plan->highest_from, plan->highest_to) : highest_positions(from, to);
+    const std::uint64_t last_read = (from.origin + highest_from) / kScanWordBits;
+    const std::uint64_t last_written = (to.origin + highest_to) / kScanWordBits;
     const std::span<std::uint16_t> memory(device.memory);
     if (last_read >= memory.size() || last_written >= memory.size())
         return ScanStatus::NoMemory;
 
-    if (!meets_table(to, last_written, request.source_table, count) &&
+    if (plan != nullptr && !meets_table(to, last_written, request.source_table, count) &&
         !meets_table(to, last_written, request.destination_table, count)) {
         if (std::max(last_read, last_written) + kWindowWords > memory.size()) {
             copy_entries(memory, from, to, 0, count);
             return ScanStatus::Ok;
         }
-        for (const ScatterRun& run : plan.runs)
+        for (const ScatterRun& run : plan->runs)
             copy_run(memory, from, to, run);
         return ScanStatus::Ok;
     }
