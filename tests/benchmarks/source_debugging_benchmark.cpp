@@ -54,16 +54,6 @@ void steps(benchmark::State& state, std::string_view display_mode)
     state.SetItemsProcessed(state.iterations() * 10 * kSteps);
 }
 
-using Seconds = std::chrono::duration<double>;
-
-template <typename Run>
-double seconds_of(const Run& run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return Seconds(std::chrono::steady_clock::now() - start).count();
-}
-
 // The time of the steps alone: the lines with them, less the same lines without them.
 template <typename Take>
 double steps_seconds(const Take& take, std::string_view layout, int steps)

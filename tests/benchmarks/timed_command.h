@@ -5,7 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace kaldran::test {
+
+template <typename Run>
+double seconds_of(const Run& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 // A run that ends with another status than `expected` fails the benchmark.
 inline void time_command(benchmark::State& state, const Workbench& bench, const CommandLine& command, int expected = 0)

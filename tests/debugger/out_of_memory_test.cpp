@@ -91,5 +91,22 @@ TEST_F(OutOfMemory, TheTargetRefusesWhatItCannotRemember)
     EXPECT_EQ(rig.target.current_error.code, TargetErrorCode::CannotOpen);
 }
 
+// The scan driver finds the runs of bits in a new pair of position tables in memory of its own, or copies bit by bit.
+TEST_F(OutOfMemory, RegistersTravelAsEverWhenTheirRunsCannotBeKept)
+{
+    test::TargetRig rig;
+    EmuState& emu = rig.target.emu;
+    test::Words values = {0x12345678, 0x9ABCDEF0, 0x0F1E2D3C};
+    test::Words read(3);
+    starved = true;
+    ASSERT_TRUE(emu_request(emu, EMU_WRITE_REGS, {.first_register = kScanRs, .last_register = kScanRc, .buffer = values}));
+    ASSERT_TRUE(emu_request(emu, EMU_READ_REGS, {.first_register = kScanRs, .last_register = kScanRc, .buffer = read}));
+    starved = false;
+    EXPECT_EQ(read, values);
+    EXPECT_EQ(rig.machine.reg(kRegRs), values[0]);
+    EXPECT_EQ(rig.machine.reg(kRegRe), values[1]);
+    EXPECT_EQ(rig.machine.reg(kRegRc), values[2]);
+}
+
 } // namespace
 } // namespace kaldran::debugger

@@ -217,7 +217,8 @@ bool emu_download(EmuState& emu, std::span<const std::uint32_t> words, std::uint
 
 bool emu_download_word(EmuState& emu, std::uint32_t word, std::uint32_t offset)
 {
-    return emu_download(emu, {&word, 1}, offset);
+    std::array halves = {static_cast<std::uint16_t>(word), static_cast<std::uint16_t>(word >> kScanWordBits)};
+    return emu_download_halves(emu, halves, offset);
 }
 
 bool emu_upload(EmuState& emu, std::span<std::uint32_t> words, std::uint32_t offset)

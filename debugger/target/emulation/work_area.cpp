@@ -12,6 +12,8 @@ using PositionTable = std::vector<std::uint16_t>;
 
 constexpr std::uint32_t kRegisterAreaWords = 128;
 
+constexpr unsigned kDspFamilies = static_cast<unsigned>(DspFamily::Qdsp32) + 1;
+
 // Only the first control bit is set, which is the one that asks for a reset.
 constexpr std::array<std::uint32_t, 5> kInitialVector = {1U << kScanResetBit};
 
@@ -82,12 +84,21 @@ bool load_table(EmuState& emu, PositionTable& table, EmuWorkArea offset)
 
 } // namespace
 
-RegScanLayout emu_register_layout(const ScanFamily& family, unsigned first, unsigned last)
+RegScanLayout emu_register_layout(DspFamily family, unsigned first, unsigned last)
 {
-    RegScanLayout layout;
-    for (unsigned number = 0; number <= last; ++number)
-        (number < first ? layout.first_entry : layout.bits) += std::popcount(family.fields[number].held);
-    return layout;
+    // For each family, the first entry of each register, and the number of entries.
+    using FirstEntries = std::array<std::uint32_t, kScanRegisterCount + 1>;
+    static const std::array<FirstEntries, kDspFamilies> kFirstEntries = [] {
+        std::array<FirstEntries, kDspFamilies> entries{};
+        for (unsigned kind = 0; kind < kDspFamilies; ++kind) {
+            const ScanFamily& fields = scan_family(static_cast<DspFamily>(kind));
+            for (unsigned number = 0; number < kScanRegisterCount; ++number)
+                entries[kind][number + 1] = entries[kind][number] + std::popcount(fields.fields[number].held);
+        }
+        return entries;
+    }();
+    const FirstEntries& entries = kFirstEntries[static_cast<unsigned>(family)];
+    return {.first_entry = entries[first], .bits = entries[last + 1] - entries[first]};
 }
 
 bool emu_load_scan_tables(EmuState& emu)

@@ -43,7 +43,7 @@ struct RegScanLayout {
     std::uint32_t bits = 0;
 };
 
-RegScanLayout emu_register_layout(const ScanFamily& family, unsigned first, unsigned last);
+RegScanLayout emu_register_layout(DspFamily family, unsigned first, unsigned last);
 
 // Downloads the tables of the identified family.
 [[nodiscard]] bool emu_load_scan_tables(EmuState& emu);

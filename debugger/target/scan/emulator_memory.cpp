@@ -1,25 +1,84 @@
 // The requests that work on the emulator memory alone. None changes anything unless all of it lies inside.
 #include "debugger/target/scan/handlers.h"
+#include "platform/allocation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace kaldran::debugger {
 namespace {
 
 // One end of a bit copy: where its bits are counted from, and the position of each.
-struct BitRun {
+struct ScatterEnd {
     std::uint64_t origin;
     std::span<const std::uint16_t> positions;
 };
 
-BitRun bit_run(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std::uint32_t table, std::uint32_t count)
+ScatterEnd scatter_end(ScanDevice& device, std::uint32_t offset, std::uint16_t bit, std::uint32_t table,
+                       std::uint32_t count)
 {
     return {std::uint64_t{offset} * kScanWordBits + bit, vector_at(device, table, count)};
 }
 
-// The last word that each run's bits lie in. The runs have as many positions, and one loop goes through both.
-std::pair<std::uint64_t, std::uint64_t> last_words(const BitRun& from, const BitRun& to)
+// Whether the words from the end's origin to `last` take in any of the table's words.
+bool meets_table(const ScatterEnd& end, std::uint64_t last, std::uint32_t table, std::uint32_t count)
+{
+    return end.origin / kScanWordBits < std::uint64_t{table} + count && table <= last;
+}
+
+std::uint32_t run_length(std::span<const std::uint16_t> from, std::span<const std::uint16_t> to, std::uint32_t first)
+{
+    if (first + 1 == from.size())
+        return 1;
+    const int from_step = from[first + 1] - from[first];
+    const int to_step = to[first + 1] - to[first];
+    if (std::abs(from_step) != 1 || std::abs(to_step) != 1)
+        return 1;
+    std::uint32_t end = first + 2;
+    while (end < from.size() && from[end] - from[end - 1] == from_step && to[end] - to[end - 1] == to_step)
+        ++end;
+    return end - first;
+}
+
+ScatterRun scatter_run(std::span<const std::uint16_t> from, std::span<const std::uint16_t> to, std::uint32_t first)
+{
+    const std::uint32_t length = run_length(from, to, first);
+    const std::uint32_t last = first + length - 1;
+    return {.first = first,
+            .length = length,
+            .lowest_from = std::min(from[first], from[last]),
+            .lowest_to = std::min(to[first], to[last]),
+            .reversed = (from[first] < from[last]) != (to[first] < to[last])};
+}
+
+void find_runs(ScatterPlan& plan, std::span<const std::uint16_t> from, std::span<const std::uint16_t> to)
+{
+    plan.positions.assign(from.begin(), from.end());
+    plan.positions.insert(plan.positions.end(), to.begin(), to.end());
+    plan.runs.clear();
+    plan.highest_from = 0;
+    plan.highest_to = 0;
+    for (std::uint32_t first = 0; first < from.size(); first += plan.runs.back().length) {
+        const ScatterRun& run = plan.runs.emplace_back(scatter_run(from, to, first));
+        plan.highest_from = std::max(plan.highest_from, run.lowest_from + run.length - 1);
+        plan.highest_to = std::max(plan.highest_to, run.lowest_to + run.length - 1);
+    }
+}
+
+bool holds_for(const ScatterPlan& plan, const ScanRequest& request, const ScatterEnd& from, const ScatterEnd& to)
+{
+    const std::span<const std::uint16_t> positions(plan.positions);
+    return plan.source_table == request.source_table && plan.destination_table == request.destination_table &&
+           positions.size() == from.positions.size() * 2 &&
+           std::ranges::equal(positions.first(from.positions.size()), from.positions) &&
+           std::ranges::equal(positions.last(to.positions.size()), to.positions);
+}
+
+// The highest position in each table, for a scatter without a plan.
+std::pair<std::uint32_t, std::uint32_t> highest_positions(const ScatterEnd& from, const ScatterEnd& to)
 {
     std::uint16_t highest_from = 0;
     std::uint16_t highest_to = 0;
@@ -27,13 +86,29 @@ std::pair<std::uint64_t, std::uint64_t> last_words(const BitRun& from, const Bit
         highest_from = std::max(highest_from, from.positions[i]);
         highest_to = std::max(highest_to, to.positions[i]);
     }
-    return {(from.origin + highest_from) / kScanWordBits, (to.origin + highest_to) / kScanWordBits};
+    return {highest_from, highest_to};
 }
 
-// Whether the words from the run's origin to `last` take in any of the table's words.
-bool meets_table(const BitRun& run, std::uint64_t last, std::uint32_t table, std::uint32_t count)
+// Nothing when there is no memory for a new plan: the bits are then copied one at a time.
+const ScatterPlan* plan_for(ScanDevice& device, const ScanRequest& request, const ScatterEnd& from,
+                            const ScatterEnd& to)
 {
-    return run.origin / kScanWordBits < std::uint64_t{table} + count && table <= last;
+    const std::uint64_t use = ++device.scatters;
+    for (ScatterPlan& plan : device.scatter_plans) {
+        if (holds_for(plan, request, from, to)) {
+            plan.last_use = use;
+            return &plan;
+        }
+    }
+    ScatterPlan& plan = *std::ranges::min_element(device.scatter_plans, {}, &ScatterPlan::last_use);
+    if (!try_allocating([&] { find_runs(plan, from.positions, to.positions); })) {
+        plan = {};
+        return nullptr;
+    }
+    plan.source_table = request.source_table;
+    plan.destination_table = request.destination_table;
+    plan.last_use = use;
+    return &plan;
 }
 
 void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64_t destination)
@@ -42,6 +117,87 @@ void copy_bit(std::span<std::uint16_t> memory, std::uint64_t source, std::uint64
     const unsigned place = destination % kScanWordBits;
     std::uint16_t& word = memory[destination / kScanWordBits];
     word = static_cast<std::uint16_t>((word & ~(1U << place)) | bit << place);
+}
+
+void copy_entries(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, std::uint32_t first,
+                  std::uint32_t count)
+{
+    for (std::uint32_t i = first; i < first + count; ++i)
+        copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+}
+
+// A run is copied in pieces of up to 32 bits. Each lies in at most three words, and is read and written back with the
+// four words from its first one, which the caller has found inside the memory. In the loop of every run, so these are
+// not calls of their own.
+constexpr unsigned kPieceBits = 32;
+constexpr std::size_t kWindowWords = 4;
+
+[[gnu::always_inline]] inline std::uint64_t window_at(const std::uint16_t* words)
+{
+    std::uint64_t window = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&window, words, sizeof window);
+    } else {
+        for (std::size_t i = 0; i < kWindowWords; ++i)
+            window |= std::uint64_t{words[i]} << i * kScanWordBits;
+    }
+    return window;
+}
+
+[[gnu::always_inline]] inline void put_window(std::uint16_t* words, std::uint64_t window)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, &window, sizeof window);
+    } else {
+        for (std::size_t i = 0; i < kWindowWords; ++i)
+            words[i] = static_cast<std::uint16_t>(window >> i * kScanWordBits);
+    }
+}
+
+[[gnu::always_inline]] inline std::uint64_t low_bits(unsigned count)
+{
+    return (std::uint64_t{1} << count) - 1;
+}
+
+// The lowest `count` bits in the opposite order.
+[[gnu::always_inline]] inline std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
+{
+    piece = (piece >> 1 & 0x55555555U) | (piece & 0x55555555U) << 1;
+    piece = (piece >> 2 & 0x33333333U) | (piece & 0x33333333U) << 2;
+    piece = (piece >> 4 & 0x0F0F0F0FU) | (piece & 0x0F0F0F0FU) << 4;
+    piece = (piece >> 8 & 0x00FF00FFU) | (piece & 0x00FF00FFU) << 8;
+    piece = piece >> 16 | piece << 16;
+    return piece >> (kPieceBits - count);
+}
+
+[[gnu::always_inline]] inline void copy_piece(std::uint16_t* memory, std::uint64_t source, std::uint64_t destination,
+                                              unsigned count, bool reversed)
+{
+    const std::uint64_t bits = window_at(memory + source / kScanWordBits) >> source % kScanWordBits & low_bits(count);
+    const std::uint64_t piece = reversed ? reversed_bits(static_cast<std::uint32_t>(bits), count) : bits;
+    std::uint16_t* const words = memory + destination / kScanWordBits;
+    const unsigned shift = destination % kScanWordBits;
+    put_window(words, (window_at(words) & ~(low_bits(count) << shift)) | piece << shift);
+}
+
+// A piece of the run at a time, unless it reads bits that it writes: those copies depend on the order of the entries.
+void copy_run(std::span<std::uint16_t> memory, const ScatterEnd& from, const ScatterEnd& to, const ScatterRun& run)
+{
+    const std::uint64_t source = from.origin + run.lowest_from;
+    const std::uint64_t destination = to.origin + run.lowest_to;
+    if (source < destination + run.length && destination < source + run.length) {
+        copy_entries(memory, from, to, run.first, run.length);
+        return;
+    }
+    if (run.length <= kPieceBits) {
+        copy_piece(memory.data(), source, destination, run.length, run.reversed);
+        return;
+    }
+    for (std::uint32_t done = 0; done < run.length; done += kPieceBits) {
+        const unsigned count = std::min(kPieceBits, run.length - done);
+        const std::uint64_t place = run.reversed ? destination + run.length - done - count : destination + done;
+        copy_piece(memory.data(), source + done, place, count, run.reversed);
+    }
 }
 
 } // namespace
@@ -111,6 +267,7 @@ ScanStatus scan_free(ScanDevice& device, ScanRequest& request)
     return ScanStatus::Ok;
 }
 
+// Each bit is copied in the order of the tables, and reads what the copies before it wrote.
 ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
 {
     const std::uint32_t count = request.count;
@@ -118,17 +275,26 @@ ScanStatus scan_scatter_bits(ScanDevice& device, ScanRequest& request)
         return ScanStatus::BadRequest;
     if (!in_memory(device, request.source_table, count) || !in_memory(device, request.destination_table, count))
         return ScanStatus::NoMemory;
-    const BitRun from = bit_run(device, request.source, request.source_bit, request.source_table, count);
-    const BitRun to = bit_run(device, request.destination, request.destination_bit, request.destination_table, count);
-    const auto [last_read, last_written] = last_words(from, to);
-    if (last_read >= device.memory.size() || last_written >= device.memory.size())
+    const ScatterEnd from = scatter_end(device, request.source, request.source_bit, request.source_table, count);
+    const ScatterEnd to =
+        scatter_end(device, request.destination, request.destination_bit, request.destination_table, count);
+    const ScatterPlan* plan = plan_for(device, request, from, to);
+    const auto [highest_from, highest_to] =
+        plan != nullptr ? std::pair(plan->highest_from, plan->highest_to) : highest_positions(from, to);
+    const std::uint64_t last_read = (from.origin + highest_from) / kScanWordBits;
+    const std::uint64_t last_written = (to.origin + highest_to) / kScanWordBits;
+    const std::span<std::uint16_t> memory(device.memory);
+    if (last_read >= memory.size() || last_written >= memory.size())
         return ScanStatus::NoMemory;
 
-    const std::span<std::uint16_t> memory(device.memory);
-    if (!meets_table(to, last_written, request.source_table, count) &&
+    if (plan != nullptr && !meets_table(to, last_written, request.source_table, count) &&
         !meets_table(to, last_written, request.destination_table, count)) {
-        for (std::uint32_t i = 0; i < count; ++i)
-            copy_bit(memory, from.origin + from.positions[i], to.origin + to.positions[i]);
+        if (std::max(last_read, last_written) + kWindowWords > memory.size()) {
+            copy_entries(memory, from, to, 0, count);
+            return ScanStatus::Ok;
+        }
+        for (const ScatterRun& run : plan->runs)
+            copy_run(memory, from, to, run);
         return ScanStatus::Ok;
     }
     for (std::uint32_t i = 0; i < count; ++i) {

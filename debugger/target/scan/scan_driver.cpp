@@ -19,34 +19,38 @@ ScanStatus scan_unassigned(ScanDevice& /*device*/, ScanRequest& /*request*/)
     return ScanStatus::Unassigned;
 }
 
-using ScanDriver = std::array<ScanStatus (*)(ScanDevice&, ScanRequest&), 28>;
+struct ScanHandler {
+    ScanStatus (*handle)(ScanDevice&, ScanRequest&) = scan_unassigned;
+    bool uses_ports = false; // the others work on the emulator memory or the request alone
+};
+
+using ScanDriver = std::array<ScanHandler, 28>;
 
 constexpr ScanDriver kHandlers = [] {
     ScanDriver table{};
-    table.fill(scan_unassigned);
-    table[SCAN_INIT] = scan_init;
-    table[SCAN_SHIFT] = scan_shift;
-    table[SCAN_GO] = scan_go;
-    table[SCAN_SELECT] = scan_select;
-    table[SCAN_MOVE_STATE] = scan_move_state;
-    table[SCAN_STATUS] = scan_status;
-    table[SCAN_READ_PORT] = scan_read_port;
-    table[SCAN_WRITE_PORT] = scan_write_port;
-    table[SCAN_UPLOAD] = scan_upload;
-    table[SCAN_DOWNLOAD] = scan_download;
-    table[SCAN_FILL] = scan_fill;
-    table[SCAN_COPY] = scan_copy;
-    table[SCAN_ALLOC] = scan_alloc;
-    table[SCAN_FREE] = scan_free;
-    table[SCAN_SCATTER_BITS] = scan_scatter_bits;
-    table[SCAN_COMPARE] = scan_compare;
-    table[SCAN_SHIFT_LIST] = scan_shift_list;
-    table[SCAN_PIN_SET] = scan_pin_set;
-    table[SCAN_PIN_CLEAR] = scan_pin_clear;
-    table[SCAN_PIN_PULSE] = scan_pin_pulse;
-    table[SCAN_PRESENT] = scan_present;
-    table[SCAN_COUNTER] = scan_counter;
-    table[SCAN_SHIFT_HOST] = scan_shift_host;
+    table[SCAN_INIT] = {scan_init, true};
+    table[SCAN_SHIFT] = {scan_shift, true};
+    table[SCAN_GO] = {scan_go, true};
+    table[SCAN_SELECT] = {scan_select, true};
+    table[SCAN_MOVE_STATE] = {scan_move_state, true};
+    table[SCAN_STATUS] = {scan_status, true};
+    table[SCAN_READ_PORT] = {scan_read_port, true};
+    table[SCAN_WRITE_PORT] = {scan_write_port, true};
+    table[SCAN_UPLOAD] = {scan_upload};
+    table[SCAN_DOWNLOAD] = {scan_download};
+    table[SCAN_FILL] = {scan_fill};
+    table[SCAN_COPY] = {scan_copy};
+    table[SCAN_ALLOC] = {scan_alloc};
+    table[SCAN_FREE] = {scan_free};
+    table[SCAN_SCATTER_BITS] = {scan_scatter_bits};
+    table[SCAN_COMPARE] = {scan_compare};
+    table[SCAN_SHIFT_LIST] = {scan_shift_list, true};
+    table[SCAN_PIN_SET] = {scan_pin_set, true};
+    table[SCAN_PIN_CLEAR] = {scan_pin_clear, true};
+    table[SCAN_PIN_PULSE] = {scan_pin_pulse, true};
+    table[SCAN_PRESENT] = {scan_present};
+    table[SCAN_COUNTER] = {scan_counter, true};
+    table[SCAN_SHIFT_HOST] = {scan_shift_host, true};
     return table;
 }();
 
@@ -86,16 +90,20 @@ ScanStatus scan_close(ScanDevice& device, std::uint16_t handle)
     return ScanStatus::Ok;
 }
 
-// A request is many port accesses, and no other program may come between them.
+// A request is many port accesses, and no other program may come between them. The emulator memory is this
+// program's own, so a request that works on it alone leaves the bus to the others.
 ScanStatus scan_request(ScanDevice& device, ScanCode code, ScanRequest& request)
 {
     if (code >= kHandlers.size())
         return ScanStatus::BadRequest;
     if (request.handle != kScanHandle || !device.is_open())
         return ScanStatus::NotOpen;
+    const ScanHandler& handler = kHandlers[code];
+    if (!handler.uses_ports)
+        return handler.handle(device, request);
     const BusHold hold(*device.bus);
     device.held_ports = hold.bus().port_bank(device.base);
-    const ScanStatus status = kHandlers[code](device, request);
+    const ScanStatus status = handler.handle(device, request);
     device.held_ports.reset();
     return status;
 }

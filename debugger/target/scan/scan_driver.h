@@ -5,6 +5,7 @@
 #include "hardware/scan_ports.h"
 #include "platform/bus.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -111,6 +112,30 @@ struct ScanRequest {
     std::span<const ShiftDescriptor> descriptors{};
 };
 
+// Entries of a pair of position tables whose positions step by one in each table, up or down, and so move as a block.
+struct ScatterRun {
+    std::uint32_t first = 0; // the entry it starts at
+    std::uint32_t length = 0;
+    std::uint16_t lowest_from = 0; // the lowest positions that it reads and writes
+    std::uint16_t lowest_to = 0;
+    bool reversed = false; // one table counts up where the other counts down
+};
+
+// The runs that a scatter found in a pair of position tables. They hold for as long as the tables hold the positions
+// that are copied here.
+struct ScatterPlan {
+    std::uint32_t source_table = 0;
+    std::uint32_t destination_table = 0;
+    std::vector<std::uint16_t> positions; // the source table's, then the destination table's
+    std::vector<ScatterRun> runs;
+    std::uint32_t highest_from = 0;
+    std::uint32_t highest_to = 0;
+    std::uint64_t last_use = 0; // a new pair of tables replaces the plan that has gone unused the longest
+};
+
+// The layer reads and writes registers and memory through a dozen pairs of tables.
+constexpr std::size_t kScatterPlans = 16;
+
 // The driver's one device. Its handle is kScanHandle.
 struct ScanDevice {
     Bus* bus = nullptr;                 // null while the record is free
@@ -119,6 +144,8 @@ struct ScanDevice {
     std::uint16_t pin_options = 0xFFFF;
     std::vector<std::uint16_t> memory;
     std::uint32_t next_free = 0;
+    std::array<ScatterPlan, kScatterPlans> scatter_plans{};
+    std::uint64_t scatters = 0;
 
     bool is_open() const { return bus != nullptr; }
 };

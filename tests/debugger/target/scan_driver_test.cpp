@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string_view>
 #include <tuple>
@@ -134,6 +135,111 @@ TEST_F(ScanDriverTest, ScattersSingleBits)
                                        .destination_bit = 2}),
               0);
     EXPECT_THAT(upload(2, 2), ElementsAre(0x0004, 0x000C));
+}
+
+Halves positions(unsigned first, unsigned last)
+{
+    Halves table;
+    for (int step = first <= last ? 1 : -1, position = static_cast<int>(first);; position += step) {
+        table.push_back(static_cast<std::uint16_t>(position));
+        if (position == static_cast<int>(last))
+            return table;
+    }
+}
+
+// Runs of positions that count up or down together. The rows share their tables' places, so each finds the tables of
+// the row before it there first.
+TEST_F(ScanDriverTest, ScattersRunsOfBitsAsOneBitAfterAnother)
+{
+    const struct {
+        const char* name;
+        Halves before;
+        Halves from;
+        Halves to;
+        Halves after;
+    } rows[] = {
+        {"across words", {0xB000, 0x4, 0x0FFF, 0xFFF0}, positions(12, 19), positions(44, 51),
+         {0xB000, 0x4, 0xBFFF, 0xFFF4}},
+        {"both down", {0xB000, 0x4, 0x0FFF, 0xFFF0}, positions(19, 12), positions(51, 44),
+         {0xB000, 0x4, 0xBFFF, 0xFFF4}},
+        {"up into down", {0xB000, 0x4, 0x0FFF, 0xFFF0}, positions(12, 19), positions(51, 44),
+         {0xB000, 0x4, 0x2FFF, 0xFFFD}},
+        {"ends inside a word", {0x8423, 0xF, 0, 0}, positions(0, 19), positions(40, 59), {0x8423, 0xF, 0x2300, 0x0F84}},
+        {"ends inside a word, reversed", {0x8423, 0xF, 0, 0}, positions(0, 19), positions(59, 40),
+         {0x8423, 0xF, 0x1F00, 0x0C42}},
+        {"reads what it wrote", {0x1, 0, 0, 0}, positions(0, 3), positions(1, 4), {0x1F, 0, 0, 0}},
+        {"writes what it read", {0x12, 0, 0, 0}, positions(1, 4), positions(0, 3), {0x19, 0, 0, 0}},
+        {"onto itself, reversed", {0x1, 0, 0, 0}, positions(0, 3), positions(3, 0), {0x9, 0, 0, 0}},
+        {"reads what a run before wrote", {0x3, 0, 0, 0}, {0, 1, 4}, {4, 5, 12}, {0x1033, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        download(0, row.before);
+        download(100, row.from);
+        download(200, row.to);
+        const auto count = static_cast<std::uint32_t>(row.from.size());
+        EXPECT_EQ(call(SCAN_SCATTER_BITS, {.count = count, .source_table = 100, .destination_table = 200}), 0);
+        EXPECT_EQ(upload(0, 4), row.after) << row.name;
+    }
+}
+
+TEST_F(ScanDriverTest, ATableThatTheScatterWritesIsReadAsItChanges)
+{
+    download(0, {0x3});
+    download(10, {0, 1});
+    download(20, {16, 6}); // the first bit goes to bit 0 of the second entry
+    EXPECT_EQ(call(SCAN_SCATTER_BITS, {.count = 2, .destination = 20, .source_table = 10, .destination_table = 20}), 0);
+    EXPECT_THAT(upload(20, 2), ElementsAre(0x90, 7));
+}
+
+// The Part's own words: bit after bit, each from where the tables say at the moment it is copied.
+void scatter_one_by_one(Halves& memory, const ScanRequest& request)
+{
+    for (std::uint32_t i = 0; i < request.count; ++i) {
+        const std::uint32_t source = request.source_bit + 16 * request.source + memory[request.source_table + i];
+        const std::uint32_t destination =
+            request.destination_bit + 16 * request.destination + memory[request.destination_table + i];
+        const unsigned bit = memory[source / 16] >> source % 16 & 1U;
+        std::uint16_t& word = memory[destination / 16];
+        word = static_cast<std::uint16_t>((word & ~(1U << destination % 16)) | bit << destination % 16);
+    }
+}
+
+TEST_F(ScanDriverTest, ScattersAsTheBitsWouldOneByOne)
+{
+    std::mt19937 random(16);
+    const auto below = [&](unsigned limit) { return static_cast<unsigned>(random() % limit); };
+    for (int trial = 0; trial < 300; ++trial) {
+        Halves from;
+        Halves to;
+        while (from.size() < 100) {
+            const int from_step = below(2) != 0 ? 1 : -1;
+            const int to_step = below(2) != 0 ? 1 : -1;
+            const unsigned length = 1 + below(40);
+            const int from_first = 40 + static_cast<int>(below(400));
+            const int to_first = 40 + static_cast<int>(below(400));
+            for (unsigned i = 0; i < length; ++i) {
+                from.push_back(static_cast<std::uint16_t>(from_first + from_step * static_cast<int>(i)));
+                to.push_back(static_cast<std::uint16_t>(to_first + to_step * static_cast<int>(i)));
+            }
+        }
+        Halves data(64);
+        for (std::uint16_t& word : data)
+            word = static_cast<std::uint16_t>(random());
+        download(0, data);
+        download(1000, from);
+        download(2000, to);
+        const ScanRequest request{.count = static_cast<std::uint32_t>(below(static_cast<unsigned>(from.size())) + 1),
+                                  .source = below(2),
+                                  .destination = below(2),
+                                  .source_table = 1000,
+                                  .destination_table = 2000,
+                                  .source_bit = static_cast<std::uint16_t>(below(16)),
+                                  .destination_bit = static_cast<std::uint16_t>(below(16))};
+        Halves expected = device.memory;
+        scatter_one_by_one(expected, request);
+        ASSERT_EQ(call(SCAN_SCATTER_BITS, request), 0);
+        ASSERT_EQ(device.memory, expected) << trial;
+    }
 }
 
 TEST_F(ScanDriverTest, RefusesWhatLiesOutsideTheEmulatorMemory)
