@@ -3,9 +3,9 @@
 
 #include "tests/support/process.h"
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
+
+#include <benchmark/benchmark.h>
 
 namespace kaldran::test {
 

@@ -99,7 +99,8 @@ TEST_F(OutOfMemory, RegistersTravelAsEverWhenTheirRunsCannotBeKept)
     test::Words values = {0x12345678, 0x9ABCDEF0, 0x0F1E2D3C};
     test::Words read(3);
     starved = true;
-    ASSERT_TRUE(emu_request(emu, EMU_WRITE_REGS, {.first_register = kScanRs, .last_register = kScanRc, .buffer = values}));
+    ASSERT_TRUE(
+        emu_request(emu, EMU_WRITE_REGS, {.first_register = kScanRs, .last_register = kScanRc, .buffer = values}));
     ASSERT_TRUE(emu_request(emu, EMU_READ_REGS, {.first_register = kScanRs, .last_register = kScanRc, .buffer = read}));
     starved = false;
     EXPECT_EQ(read, values);

@@ -16,8 +16,7 @@ struct RegisterRun {
 
 RegisterRun register_run(const EmuState& emu, unsigned first, std::size_t count)
 {
-    const RegScanLayout layout =
-        emu_register_layout(emu.family, first, first + static_cast<unsigned>(count) - 1);
+    const RegScanLayout layout = emu_register_layout(emu.family, first, first + static_cast<unsigned>(count) - 1);
     return {.bits = layout.bits,
             .image = {kSavedImage, kPathTable + layout.first_entry},
             .area = {kRegisterArea, kRegisterTable + layout.first_entry},
