@@ -189,6 +189,12 @@ constexpr unsigned piece_count(const ScanFamily& family)
     return count;
 }
 
+// A word of a capture and the control bits that it shows set in it.
+struct ControlMark {
+    std::uint8_t word = 0;
+    std::uint16_t bits = 0;
+};
+
 // One call for each entry of a table, written out.
 template <typename Table, typename Visit, std::size_t... n>
 void visit_each(const Table& table, const Visit& visit, std::index_sequence<n...>)
@@ -230,10 +236,34 @@ struct KnownLayout {
         return numbers;
     }();
 
+    // The words of a capture that hold the control bits it shows set, and those bits.
+    static constexpr auto marked = [] {
+        std::array<std::uint16_t, kScanFifoWords> bits{};
+        for (const unsigned place : std::span(family.control_bits).subspan(kScanResetBit + 1))
+            bits[place / kScanWordBits] |= static_cast<std::uint16_t>(1U << place % kScanWordBits);
+        return bits;
+    }();
+
+    static constexpr auto marks = [] {
+        std::array<ControlMark, kScanFifoWords - std::ranges::count(marked, 0)> all{};
+        unsigned count = 0;
+        for (unsigned word = 0; word < kScanFifoWords; ++word) {
+            if (marked[word] != 0)
+                all[count++] = {static_cast<std::uint8_t>(word), marked[word]};
+        }
+        return all;
+    }();
+
     template <typename Visit>
     static void for_each(const Visit& visit)
     {
         visit_each(pieces, visit, std::make_index_sequence<pieces.size()>());
+    }
+
+    static void mark_control_bits(ScanImage& image)
+    {
+        const auto set = [&](const ControlMark& mark) { image[mark.word] |= mark.bits; };
+        visit_each(marks, set, std::make_index_sequence<marks.size()>());
     }
 
     template <typename Visit>
@@ -258,6 +288,12 @@ struct MadeUpLayout {
     {
         for (unsigned n = 0; n < kImageLongs; ++n)
             visit(n);
+    }
+
+    void mark_control_bits(ScanImage& image) const
+    {
+        for (const unsigned place : std::span(family.control_bits).subspan(kScanResetBit + 1))
+            image[place / kScanWordBits] |= static_cast<std::uint16_t>(1U << place % kScanWordBits);
     }
 };
 
@@ -313,11 +349,11 @@ template <typename Layout>
 
 ScanImage capture_data_path(const ScanFamily& family, const ProcessorState& dsp, std::uint32_t instruction)
 {
-    ScanImage image =
-        with_layout(family, [&](const auto& layout) { return registers_in_image(layout, dsp, instruction); });
-    for (const unsigned place : std::span(family.control_bits).subspan(kScanResetBit + 1))
-        image[place / kScanWordBits] |= static_cast<std::uint16_t>(1U << place % kScanWordBits);
-    return image;
+    return with_layout(family, [&](const auto& layout) {
+        ScanImage image = registers_in_image(layout, dsp, instruction);
+        layout.mark_control_bits(image);
+        return image;
+    });
 }
 
 ImageOrder load_data_path(const ScanFamily& family, const ScanImage& image, ProcessorState& dsp,

@@ -192,6 +192,23 @@ void reset_controller(ScanControllerState& scan)
     scan.clocking = 0;
 }
 
+// The commands that obey acts on. The status ports are always fresh, and the other commands prepare for what happens
+// in these at once, so they are taken without a call.
+constexpr bool is_obeyed(ScanCommand command)
+{
+    switch (command) {
+    case ScanCommand::SelectPath:
+    case ScanCommand::Clock:
+    case ScanCommand::MoveToState1:
+    case ScanCommand::MoveToState2:
+    case ScanCommand::MoveToState4:
+    case ScanCommand::Reset:
+        return true;
+    default:
+        return false;
+    }
+}
+
 [[gnu::noinline]] void obey(Machine& machine, ScanCommand command)
 {
     ScanControllerState& scan = machine.state.scan;
@@ -218,7 +235,6 @@ void reset_controller(ScanControllerState& scan)
         reset_controller(scan);
         break;
     default:
-        // The status ports are always fresh, and the other commands prepare for what happens here at once.
         break;
     }
 }
@@ -262,7 +278,7 @@ std::uint32_t counter(const ScanControllerState& scan)
                                               std::uint16_t value)
 {
     if (offset == SCANREG_COMMAND) {
-        if (const auto command = static_cast<ScanCommand>(value); command != ScanCommand::RefreshFifo)
+        if (const auto command = static_cast<ScanCommand>(value); is_obeyed(command))
             obey(machine, command);
     } else if (offset == SCANREG_WRFIFO) {
         write_fifo(machine, scan, std::span(&value, 1));
