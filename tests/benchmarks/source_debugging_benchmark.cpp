@@ -54,30 +54,27 @@ void steps(benchmark::State& state, std::string_view display_mode)
     state.SetItemsProcessed(state.iterations() * 10 * kSteps);
 }
 
-// The time of the steps alone: the lines with them, less the same lines without them.
-template <typename Take>
-double steps_seconds(const Take& take, std::string_view layout, int steps)
-{
-    return seconds_of([&] { take(pc_format("%s\nstep %d", layout, steps)); }) - seconds_of([&] { take(layout); });
-}
+constexpr int kTimedSteps = 1000;
 
 // Instruction steps with mapping off in a window layout, and their time against that of the minimal display mode.
-template <typename Take>
-void steps_against_minimal(benchmark::State& state, const Take& take, std::string_view layout, int steps)
+// `steps_seconds` gives the time of the steps alone in the layout that it is given.
+template <typename Time>
+void steps_against_minimal(benchmark::State& state, std::string_view layout, const Time& steps_seconds)
 {
     double spent = 0;
     double minimal = 0;
     for ([[maybe_unused]] auto pass : state) {
-        const double seconds = steps_seconds(take, layout, steps);
+        const double seconds = steps_seconds(layout);
         state.SetIterationTime(seconds);
         spent += seconds;
-        minimal += steps_seconds(take, "minimal", steps);
+        minimal += steps_seconds("minimal");
     }
-    state.SetItemsProcessed(state.iterations() * steps);
+    state.SetItemsProcessed(state.iterations() * kTimedSteps);
     state.counters["x_minimal"] = spent / minimal;
 }
 
-// In a run whose output is no terminal, so that no screen is ever drawn.
+// In a run whose output is no terminal, so that no screen is ever drawn: a run with the steps, less the same run
+// without them.
 void batch_steps(benchmark::State& state, std::string_view layout)
 {
     Workbench bench;
@@ -86,17 +83,29 @@ void batch_steps(benchmark::State& state, std::string_view layout)
         if (bench.run({"quodb", build_path("examples/demo.out")}, pc_format("go main\n%s\nquit\n", lines)).status != 0)
             throw std::runtime_error("quodb failed");
     };
-    steps_against_minimal(state, take, layout, 1000);
+    steps_against_minimal(state, layout, [&](std::string_view lines) {
+        return seconds_of([&] { take(pc_format("%s\nstep %d", lines, kTimedSteps)); }) -
+               seconds_of([&] { take(lines); });
+    });
 }
 
+// The layout is set up first, untimed. Then rounds that each go to the same place and step, less the same rounds
+// without the steps: in the minimal mode a thousand steps take no longer than the round trip of one script.
 void terminal_steps(benchmark::State& state, std::string_view layout)
 {
+    constexpr int kRounds = 10;
     DemoSession session;
-    const auto take = [&](std::string_view lines) {
-        session.take(pc_format("map off\nrestart\ngo filter_step\n%s", lines));
-    };
-    // Enough steps that the time of a screen's last refresh is lost in theirs.
-    steps_against_minimal(state, take, layout, 1000);
+    std::string rounds;
+    std::string stepping_rounds;
+    for (int round = 0; round < kRounds; ++round) {
+        rounds += "restart\ngo filter_step\n";
+        stepping_rounds += pc_format("restart\ngo filter_step\nstep %d\n", kTimedSteps);
+    }
+    steps_against_minimal(state, layout, [&](std::string_view lines) {
+        session.take(pc_format("map off\n%s", lines));
+        return (seconds_of([&] { session.take(stepping_rounds); }) - seconds_of([&] { session.take(rounds); })) /
+               kRounds;
+    });
 }
 
 void escape(benchmark::State& state)
