@@ -14,8 +14,48 @@ namespace {
 // No screen or file line comes near this; it only keeps a wild "*" from filling the memory.
 constexpr std::int64_t kWidestField = 4096;
 
-// Most results fit in this without the string growing again.
-constexpr std::size_t kUsualSlack = 32;
+// The result is laid out here, and moves to the heap only when it outgrows this; most are one short line.
+class Output {
+public:
+    void append(std::string_view text)
+    {
+        if (room(text.size()))
+            used_ = std::char_traits<char>::copy(used_, text.data(), text.size()) + text.size();
+        else
+            longer_.append(text);
+    }
+
+    void append(std::size_t count, char c)
+    {
+        if (room(count))
+            used_ = std::char_traits<char>::assign(used_, count, c) + count;
+        else
+            longer_.append(count, c);
+    }
+
+    std::string take() &&
+    {
+        return spilled_ ? std::move(longer_) : std::string(local_.data(), used_);
+    }
+
+private:
+    // False once the text has moved to `longer_`.
+    bool room(std::size_t count)
+    {
+        if (spilled_)
+            return false;
+        if (count <= static_cast<std::size_t>(local_.data() + local_.size() - used_))
+            return true;
+        longer_.assign(local_.data(), used_);
+        spilled_ = true;
+        return false;
+    }
+
+    std::array<char, 256> local_;
+    char* used_ = local_.data();
+    bool spilled_ = false;
+    std::string longer_;
+};
 
 struct Conversion {
     bool left = false;
@@ -122,7 +162,7 @@ Conversion read_conversion(Cursor& cursor)
 }
 
 // Lays out prefix, zeros and body in the conversion's field.
-void append_field(std::string& out, const Conversion& conversion, std::string_view prefix, std::size_t zeros,
+void append_field(Output& out, const Conversion& conversion, std::string_view prefix, std::size_t zeros,
                   std::string_view body)
 {
     const std::size_t length = prefix.size() + zeros + body.size();
@@ -151,7 +191,7 @@ std::string_view sign_of(const Conversion& conversion, bool negative)
     return conversion.blank ? " " : "";
 }
 
-void append_integer(std::string& out, const Conversion& conversion, std::int64_t value)
+void append_integer(Output& out, const Conversion& conversion, std::int64_t value)
 {
     const int unused = 64 - conversion.bits;
     const std::uint64_t at_top = static_cast<std::uint64_t>(value) << unused;
@@ -184,7 +224,7 @@ void append_integer(std::string& out, const Conversion& conversion, std::int64_t
     append_field(out, conversion, prefix, zeros, digits);
 }
 
-void append_real(std::string& out, const Conversion& conversion, double value)
+void append_real(Output& out, const Conversion& conversion, double value)
 {
     constexpr int kDefaultPrecision = 6;
     constexpr std::size_t kUsualDigits = 384;
@@ -208,12 +248,12 @@ void append_real(std::string& out, const Conversion& conversion, double value)
     append_field(out, conversion, sign, zeros, digits);
 }
 
-void append_conversion(std::string& out, Cursor& cursor)
+void append_conversion(Output& out, Cursor& cursor)
 {
     const Conversion conversion = read_conversion(cursor);
     switch (conversion.kind) {
     case '%':
-        out += '%';
+        out.append(1, '%');
         break;
     case 's':
         if (const auto* text = cursor.next_value<std::string_view>())
@@ -251,8 +291,7 @@ void append_conversion(std::string& out, Cursor& cursor)
 
 std::string pc_vformat(std::string_view format, std::span<const FormatArg> args)
 {
-    std::string out;
-    out.reserve(format.size() + kUsualSlack);
+    Output out;
     Cursor cursor{format, args};
     while (!cursor.format.empty()) {
         const std::size_t text = std::min(cursor.format.find('%'), cursor.format.size());
@@ -261,7 +300,7 @@ std::string pc_vformat(std::string_view format, std::span<const FormatArg> args)
         if (cursor.skip('%'))
             append_conversion(out, cursor);
     }
-    return out;
+    return std::move(out).take();
 }
 
 } // namespace kaldran

@@ -6,10 +6,24 @@
 namespace kaldran::debugger {
 namespace {
 
+constexpr std::size_t kLabelColumn = 10;
+constexpr std::size_t kMnemonicColumn = 7;
+
+// The text, with blanks after it up to the column's width.
+std::string padded(std::string text, std::size_t width)
+{
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+}
+
 // The mnemonic column is seven wide. A mnemonic that fills it (LDINLUF) still needs a blank before its operands.
 std::string line(std::string_view mnemonic, std::string_view operands = {})
 {
-    return operands.empty() ? pc_format("%-7s", mnemonic) : pc_format("%-6s %s", mnemonic, operands);
+    if (operands.empty())
+        return padded(std::string(mnemonic), kMnemonicColumn);
+    std::string text = padded(std::string(mnemonic), kMnemonicColumn - 1);
+    text.reserve(text.size() + 1 + operands.size());
+    return text.append(1, ' ').append(operands);
 }
 
 std::string line(const DasmInstruction& insn, std::string_view operands = {})
@@ -17,9 +31,10 @@ std::string line(const DasmInstruction& insn, std::string_view operands = {})
     return line(mnemonic_name(insn.row.mnemonic), operands);
 }
 
-std::string list(const std::string& first, const auto&... rest)
+std::string list(std::string first, const auto&... rest)
 {
-    return (first + ... + ("," + rest));
+    ((first += ',', first += rest), ...);
+    return first;
 }
 
 std::string with_destination(const DasmInstruction& insn, const std::string& sources)
@@ -29,17 +44,21 @@ std::string with_destination(const DasmInstruction& insn, const std::string& sou
 
 std::string pair(const DasmInstruction& insn, std::string_view first, std::string_view second)
 {
-    return line(insn, pc_format("%s || %s %s", first, mnemonic_name(insn.row.second), second));
+    const std::string_view second_mnemonic = mnemonic_name(insn.row.second);
+    std::string operands;
+    operands.reserve(first.size() + second_mnemonic.size() + second.size() + 5);
+    operands.append(first).append(" || ").append(second_mnemonic).append(1, ' ').append(second);
+    return line(insn, operands);
 }
 
 std::string dasm_put_mnem_cond(const DasmInstruction& insn, unsigned condition, bool delayed = false)
 {
-    return pc_format("%s%s%s", mnemonic_name(insn.row.mnemonic), DasmCondNames[condition], delayed ? "D" : "");
+    return std::string(mnemonic_name(insn.row.mnemonic)).append(DasmCondNames[condition]).append(delayed ? "D" : "");
 }
 
 std::string dasm_put_mnem_delayed(const DasmInstruction& insn, bool delayed)
 {
-    return pc_format("%s%s", mnemonic_name(insn.row.mnemonic), delayed ? "D" : "");
+    return std::string(mnemonic_name(insn.row.mnemonic)).append(delayed ? "D" : "");
 }
 
 // DB, TRAP, RETI and RETS leave out the condition "always".
@@ -220,8 +239,12 @@ std::string dasm_format_insn(std::uint32_t word, WordAddress address, const Dasm
 {
     const DasmInstruction insn{
         {word}, dasm_is_instruction(word) ? dasm_decode(word) : DasmDecodeRow{}, address, program};
-    const auto label = dasm_addr_text(address, false, program);
-    return pc_format("%-10s%s", label ? *label + ":" : "", kFormatHandlers[insn.row.format](insn)).substr(0, width);
+    std::optional<std::string> label = dasm_addr_text(address, false, program);
+    std::string text = padded(label ? std::move(label->append(1, ':')) : std::string(), kLabelColumn);
+    text.append(kFormatHandlers[insn.row.format](insn));
+    if (text.size() > width)
+        text.resize(width);
+    return text;
 }
 
 } // namespace kaldran::debugger

@@ -78,11 +78,11 @@ std::string dasm_put_float_operand(const DasmInstruction& insn)
 std::string dasm_put_3op(const DasmInstruction& insn)
 {
     const InstructionWord word = insn.word;
-    return pc_format("%s,%s",
-                     word.low_source_is_indirect() ? dasm_put_indirect(insn, word.low_indirect())
-                                                   : dasm_put_reg(word.low_register()),
-                     word.high_source_is_indirect() ? dasm_put_indirect(insn, word.high_indirect())
-                                                    : dasm_put_reg(word.high_register()));
+    std::string low = word.low_source_is_indirect() ? dasm_put_indirect(insn, word.low_indirect())
+                                                    : dasm_put_reg(word.low_register());
+    const std::string high = word.high_source_is_indirect() ? dasm_put_indirect(insn, word.high_indirect())
+                                                            : dasm_put_reg(word.high_register());
+    return low.append(1, ',').append(high);
 }
 
 std::string dasm_put_target(const DasmInstruction& insn, bool delayed)
