@@ -6,17 +6,35 @@
 namespace kaldran::debugger {
 namespace {
 
-// clang-format off
-constexpr std::array<std::string_view, kIndirectBitReversed + 1> DasmIndirectModes = {
-    "*+AR%d(%d)",   "*-AR%d(%d)",   "*++AR%d(%d)",    "*--AR%d(%d)",
-    "*AR%d++(%d)",  "*AR%d--(%d)",  "*AR%d++(%d)%%",  "*AR%d--(%d)%%",
-    "*+AR%d(IR0)",  "*-AR%d(IR0)",  "*++AR%d(IR0)",   "*--AR%d(IR0)",
-    "*AR%d++(IR0)", "*AR%d--(IR0)", "*AR%d++(IR0)%%", "*AR%d--(IR0)%%",
-    "*+AR%d(IR1)",  "*-AR%d(IR1)",  "*++AR%d(IR1)",   "*--AR%d(IR1)",
-    "*AR%d++(IR1)", "*AR%d--(IR1)", "*AR%d++(IR1)%%", "*AR%d--(IR1)%%",
-    "*AR%d",        "*AR%d++(IR0)B",
+// The text of each mode is its head, "AR" and the register's number, then the rest; a mode with a displacement in its
+// eight bits shows the number between `rest` and `after`.
+struct IndirectText {
+    std::string_view head;
+    std::string_view rest;
+    std::string_view after; // empty where the mode has no displacement
 };
+
+// clang-format off
+constexpr std::array<IndirectText, kIndirectBitReversed + 1> DasmIndirectModes = {{
+    {"*+", "(", ")"},      {"*-", "(", ")"},      {"*++", "(", ")"},      {"*--", "(", ")"},
+    {"*", "++(", ")"},     {"*", "--(", ")"},     {"*", "++(", ")%"},     {"*", "--(", ")%"},
+    {"*+", "(IR0)", ""},   {"*-", "(IR0)", ""},   {"*++", "(IR0)", ""},   {"*--", "(IR0)", ""},
+    {"*", "++(IR0)", ""},  {"*", "--(IR0)", ""},  {"*", "++(IR0)%", ""},  {"*", "--(IR0)%", ""},
+    {"*+", "(IR1)", ""},   {"*-", "(IR1)", ""},   {"*++", "(IR1)", ""},   {"*--", "(IR1)", ""},
+    {"*", "++(IR1)", ""},  {"*", "--(IR1)", ""},  {"*", "++(IR1)%", ""},  {"*", "--(IR1)%", ""},
+    {"*", "", ""},         {"*", "++(IR0)B", ""},
+}};
 // clang-format on
+
+std::string indirect_text(unsigned mode, unsigned auxiliary, unsigned displacement)
+{
+    const IndirectText& text = DasmIndirectModes[mode];
+    std::string shown(text.head);
+    shown.append("AR").append(std::to_string(auxiliary)).append(text.rest);
+    if (!text.after.empty())
+        shown.append(std::to_string(displacement)).append(text.after);
+    return shown;
+}
 
 std::string dasm_disp_text(const DasmInstruction& insn, IndirectOperand operand)
 {
@@ -25,7 +43,7 @@ std::string dasm_disp_text(const DasmInstruction& insn, IndirectOperand operand)
     if (kRegAr0 + operand.auxiliary == kRegAr3)
         if (const auto local = insn.program.local_at_offset(insn.address, offset))
             return "@" + *local;
-    return pc_format(DasmIndirectModes[offset < 0 ? kIndirectSubtract : kIndirectAdd], operand.auxiliary, magnitude);
+    return indirect_text(offset < 0 ? kIndirectSubtract : kIndirectAdd, operand.auxiliary, operand.displacement);
 }
 
 std::string direct_text(const DasmInstruction& insn)
@@ -50,7 +68,7 @@ std::string dasm_put_indirect(const DasmInstruction& insn, IndirectOperand opera
 {
     if (operand.mode == kIndirectAdd || operand.mode == kIndirectSubtract)
         return dasm_disp_text(insn, operand);
-    return pc_format(DasmIndirectModes[operand.mode], operand.auxiliary, operand.displacement);
+    return indirect_text(operand.mode, operand.auxiliary, operand.displacement);
 }
 
 std::string dasm_put_operand(const DasmInstruction& insn)
@@ -65,7 +83,7 @@ std::string dasm_put_operand(const DasmInstruction& insn)
     case OperandMode::Immediate:
         break;
     }
-    return pc_format("%d", insn.word.immediate());
+    return std::to_string(insn.word.immediate());
 }
 
 std::string dasm_put_float_operand(const DasmInstruction& insn)
