@@ -1,7 +1,8 @@
 #include "debugger/views/disassembler/disassembler.h"
 
 #include "debugger/views/disassembler/operand_text.h"
-#include "platform/format.h"
+
+#include <string>
 
 namespace kaldran::debugger {
 namespace {
@@ -29,10 +30,13 @@ void line(std::string& text, const DasmInstruction& insn, std::string_view opera
     line(text, mnemonic_name(insn.row.mnemonic), operands);
 }
 
-std::string list(std::string first, const auto&... rest)
+std::string list(std::string_view first, const auto&... rest)
 {
-    ((first += ',', first += rest), ...);
-    return first;
+    std::string text;
+    text.reserve((first.size() + ... + (1 + std::string_view(rest).size())));
+    text.append(first);
+    ((text += ',', text += rest), ...);
+    return text;
 }
 
 std::string with_destination(const DasmInstruction& insn, const std::string& sources)
@@ -69,7 +73,7 @@ std::string mnemonic_with_any_condition(const DasmInstruction& insn, bool delaye
 
 void dasm_fmt_word(std::string& text, const DasmInstruction& insn)
 {
-    text += pc_format(".word 0%lxH", insn.word);
+    text.append(".word ").append(dasm_hex_number(insn.word.value));
 }
 
 void dasm_fmt_int2(std::string& text, const DasmInstruction& insn)
@@ -85,7 +89,7 @@ void dasm_fmt_flt2(std::string& text, const DasmInstruction& insn)
 void dasm_fmt_ldi(std::string& text, const DasmInstruction& insn)
 {
     if (insn.word.operand_mode() == OperandMode::Immediate && insn.word.main_register() == kRegDp)
-        return line(text, "LDP", pc_format("0%lxH", insn.word.bits(7, 0) << 16));
+        return line(text, "LDP", dasm_hex_number(insn.word.bits(7, 0) << 16));
     return dasm_fmt_int2(text, insn);
 }
 
@@ -150,7 +154,7 @@ void dasm_fmt_cmp3(std::string& text, const DasmInstruction& insn)
 void dasm_fmt_long(std::string& text, const DasmInstruction& insn)
 {
     if (insn.row.mnemonic == Mnemonic::Rptb)
-        return line(text, insn, pc_format("0%lxH", insn.word.long_target()));
+        return line(text, insn, dasm_hex_number(insn.word.long_target().value));
     const bool delayed = insn.row.mnemonic == Mnemonic::Br && insn.word.is_long_delayed();
     return line(text, dasm_put_mnem_delayed(insn, delayed), dasm_put_address(insn.word.long_target(), insn.program));
 }
@@ -170,7 +174,7 @@ void dasm_fmt_dbcond(std::string& text, const DasmInstruction& insn)
 
 void dasm_fmt_trap(std::string& text, const DasmInstruction& insn)
 {
-    return line(text, mnemonic_with_any_condition(insn), pc_format("%d", insn.word.trap_number()));
+    return line(text, mnemonic_with_any_condition(insn), std::to_string(insn.word.trap_number()));
 }
 
 void dasm_fmt_retcond(std::string& text, const DasmInstruction& insn)

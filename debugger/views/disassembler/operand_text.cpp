@@ -1,7 +1,9 @@
 #include "debugger/views/disassembler/operand_text.h"
 
 #include "debugger/program/expr/float/dsp_float.h"
-#include "platform/format.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace kaldran::debugger {
 namespace {
@@ -46,18 +48,34 @@ std::string dasm_disp_text(const DasmInstruction& insn, IndirectOperand operand)
     return indirect_text(offset < 0 ? kIndirectSubtract : kIndirectAdd, operand.auxiliary, operand.displacement);
 }
 
+// A distance as a signed long.
+std::string signed_text(std::uint32_t distance)
+{
+    return std::to_string(static_cast<std::int32_t>(distance));
+}
+
 std::string direct_text(const DasmInstruction& insn)
 {
     const WordAddress address(insn.program.data_page() << 16 | insn.word.low_half());
     const auto variable = insn.program.data_at(address);
     if (!variable)
-        return pc_format("@0%lxH", address);
+        return "@" + dasm_hex_number(address.value);
     if (variable->start == address)
         return "@" + variable->name;
-    return pc_format("@%s+%ld", variable->name, address - variable->start);
+    return "@" + variable->name + "+" + signed_text(address - variable->start);
 }
 
 } // namespace
+
+std::string dasm_hex_number(std::uint32_t value, int digits)
+{
+    std::array<char, 8> buffer{};
+    const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, 16).ptr;
+    const auto length = static_cast<std::size_t>(end - buffer.data());
+    std::string text(1, '0');
+    text.append(std::max(static_cast<std::size_t>(digits), length) - length, '0');
+    return text.append(buffer.data(), length).append(1, 'H');
+}
 
 std::string dasm_put_reg(unsigned code)
 {
@@ -136,8 +154,8 @@ std::optional<std::string> dasm_addr_text(WordAddress address, bool with_number,
     if (!with_number)
         return std::nullopt;
 
-    const std::string number = pc_format("0%06lxH", address.value & kAddressMask);
-    return function ? pc_format("%s+%ld (%s)", function->name, address - function->start, number) : number;
+    const std::string number = dasm_hex_number(address.value & kAddressMask, 6);
+    return function ? function->name + "+" + signed_text(address - function->start) + " (" + number + ")" : number;
 }
 
 } // namespace kaldran::debugger

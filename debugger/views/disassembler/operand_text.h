@@ -14,6 +14,9 @@ struct DasmInstruction {
     const DasmProgram& program;
 };
 
+// A number as the assembler writes it in hexadecimal: a 0, at least `digits` lower-case digits, and an H.
+std::string dasm_hex_number(std::uint32_t value, int digits = 1);
+
 std::string dasm_put_reg(unsigned code);
 std::string dasm_put_indirect(const DasmInstruction& insn, IndirectOperand operand);
 
