@@ -126,7 +126,7 @@ bool view_dasm_fill_row(TextWindow& window, int row, const LoadedProgram& progra
 {
     const WordAddress address = row_address(window, row);
     const EvalResult read = eval_expression(
-        *expr_memory_node(address, BasicType::UnsignedLong, kScalarBits, window.data_as<Disassembly>().page));
+        expr_memory_leaf(address, BasicType::UnsignedLong, kScalarBits, window.data_as<Disassembly>().page));
     TextField& word = window.field({row, kAddressField});
     TextField& instruction = window.field({row, kInstructionField});
     if (!read) {
