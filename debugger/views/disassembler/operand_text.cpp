@@ -77,9 +77,9 @@ std::string dasm_hex_number(std::uint32_t value, int digits)
     return text.append(buffer.data(), length).append(1, 'H');
 }
 
-std::string dasm_put_reg(unsigned code)
+std::string_view dasm_put_reg(unsigned code)
 {
-    return std::string(DasmRegNames[code]);
+    return DasmRegNames[code];
 }
 
 std::string dasm_put_indirect(const DasmInstruction& insn, IndirectOperand operand)
@@ -93,7 +93,7 @@ std::string dasm_put_operand(const DasmInstruction& insn)
 {
     switch (insn.word.operand_mode()) {
     case OperandMode::Register:
-        return dasm_put_reg(insn.word.operand_register());
+        return std::string(dasm_put_reg(insn.word.operand_register()));
     case OperandMode::Direct:
         return direct_text(insn);
     case OperandMode::Indirect:
@@ -115,9 +115,9 @@ std::string dasm_put_3op(const DasmInstruction& insn)
 {
     const InstructionWord word = insn.word;
     std::string low = word.low_source_is_indirect() ? dasm_put_indirect(insn, word.low_indirect())
-                                                    : dasm_put_reg(word.low_register());
+                                                    : std::string(dasm_put_reg(word.low_register()));
     const std::string high = word.high_source_is_indirect() ? dasm_put_indirect(insn, word.high_indirect())
-                                                            : dasm_put_reg(word.high_register());
+                                                            : std::string(dasm_put_reg(word.high_register()));
     return low.append(1, ',').append(high);
 }
 
@@ -125,7 +125,7 @@ std::string dasm_put_target(const DasmInstruction& insn, bool delayed)
 {
     if (insn.word.is_relative())
         return dasm_put_address(insn.word.relative_target(insn.address, delayed), insn.program);
-    return dasm_put_reg(insn.word.operand_register());
+    return std::string(dasm_put_reg(insn.word.operand_register()));
 }
 
 std::string dasm_put_address(WordAddress address, const DasmProgram& program)
