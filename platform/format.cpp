@@ -33,10 +33,7 @@ public:
             longer_.append(count, c);
     }
 
-    std::string take() &&
-    {
-        return spilled_ ? std::move(longer_) : std::string(local_.data(), used_);
-    }
+    std::string take() && { return spilled_ ? std::move(longer_) : std::string(local_.data(), used_); }
 
 private:
     // False once the text has moved to `longer_`.
@@ -230,11 +227,13 @@ void append_real(Output& out, const Conversion& conversion, double value)
     constexpr std::size_t kUsualDigits = 384;
 
     using Spec = std::array<char, 6>;
-    const Spec spec = conversion.alternate ? Spec{'%', '#', '.', '*', conversion.kind} : Spec{'%', '.', '*', conversion.kind};
+    const Spec spec =
+        conversion.alternate ? Spec{'%', '#', '.', '*', conversion.kind} : Spec{'%', '.', '*', conversion.kind};
     const int precision = conversion.precision ? static_cast<int>(*conversion.precision) : kDefaultPrecision;
     const double magnitude = std::abs(value);
     std::array<char, kUsualDigits> buffer;
-    const auto length = static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), spec.data(), precision, magnitude));
+    const auto length =
+        static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), spec.data(), precision, magnitude));
     std::string longer;
     std::string_view digits(buffer.data(), std::min(length, buffer.size()));
     if (length >= buffer.size()) {

@@ -1,12 +1,12 @@
 #include "platform/format.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace kaldran::test {
 namespace {
@@ -55,8 +55,9 @@ std::string c_format(const std::string& format, auto value)
 
 TEST(Format, EveryFlagWidthAndPrecisionOfAnIntegerIsThatOfC)
 {
-    const std::int64_t values[] = {0, 1, 7, -1, 42, -42, 0x7FFF, 0x8000, 0xFFFF, 0x12345, 0x7FFFFFFF, 0x80000000,
-                                   0xFFFFFFFF, 0x123456789AB, INT64_MIN, INT64_MAX};
+    const std::int64_t values[] = {0,         1,        7,       -1,         42,         -42,        0x7FFF,
+                                   0x8000,    0xFFFF,   0x12345, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x123456789AB,
+                                   INT64_MIN, INT64_MAX};
     struct Length {
         std::string_view ours;
         int bits;
@@ -67,18 +68,28 @@ TEST(Format, EveryFlagWidthAndPrecisionOfAnIntegerIsThatOfC)
                 const bool is_signed = format.back() == 'd' || format.back() == 'i';
                 const int unused = 64 - length.bits;
                 const std::uint64_t narrow = static_cast<std::uint64_t>(value) << unused >> unused;
-                const std::int64_t extended = static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << unused) >> unused;
+                const std::int64_t extended =
+                    static_cast<std::int64_t>(static_cast<std::uint64_t>(value) << unused) >> unused;
                 const std::string c = format.substr(0, format.size() - 1 - length.ours.size()) + "ll" + format.back();
-                const std::string expected =
-                    is_signed ? c_format(c, static_cast<long long>(extended)) : c_format(c, static_cast<unsigned long long>(narrow));
+                const std::string expected = is_signed ? c_format(c, static_cast<long long>(extended))
+                                                       : c_format(c, static_cast<unsigned long long>(narrow));
                 ASSERT_EQ(pc_format(format, value), expected) << format << " of " << value;
             }
 }
 
 TEST(Format, EveryFlagWidthAndPrecisionOfARealATextAndACharacterIsThatOfC)
 {
-    const double reals[] = {0.0, -0.0, 0.25, 3.14159, -1250.0, 1e-7, 123456789.0, 1e300, -1e300,
-                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const double reals[] = {0.0,
+                            -0.0,
+                            0.25,
+                            3.14159,
+                            -1250.0,
+                            1e-7,
+                            123456789.0,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
     for (const std::string& format : conversions_of("eEfgG"))
         for (const double value : reals)
             ASSERT_EQ(pc_format(format, value), c_format(format, value)) << format << " of " << value;

@@ -95,7 +95,8 @@ void dasm_fmt_ldi(std::string& text, const DasmInstruction& insn)
 
 void dasm_fmt_ldi_cond(std::string& text, const DasmInstruction& insn)
 {
-    return line(text, dasm_put_mnem_cond(insn, insn.word.load_condition()), with_destination(insn, dasm_put_operand(insn)));
+    return line(text, dasm_put_mnem_cond(insn, insn.word.load_condition()),
+                with_destination(insn, dasm_put_operand(insn)));
 }
 
 void dasm_fmt_ldf_cond(std::string& text, const DasmInstruction& insn)
