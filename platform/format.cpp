@@ -14,15 +14,56 @@ namespace {
 // No screen or file line comes near this; it only keeps a wild "*" from filling the memory.
 constexpr std::int64_t kWidestField = 4096;
 
+// The result is laid out here, and moves to the heap only when it outgrows this; most are one short line.
+class Output {
+public:
+    void append(std::string_view text)
+    {
+        if (room(text.size()))
+            used_ = std::char_traits<char>::copy(used_, text.data(), text.size()) + text.size();
+        else
+            longer_.append(text);
+    }
+
+    void append(std::size_t count, char c)
+    {
+        if (room(count))
+            used_ = std::char_traits<char>::assign(used_, count, c) + count;
+        else
+            longer_.append(count, c);
+    }
+
+    std::string take() && { return spilled_ ? std::move(longer_) : std::string(local_.data(), used_); }
+
+private:
+    // False once the text has moved to `longer_`.
+    bool room(std::size_t count)
+    {
+        if (spilled_)
+            return false;
+        if (count <= static_cast<std::size_t>(local_.data() + local_.size() - used_))
+            return true;
+        longer_.assign(local_.data(), used_);
+        spilled_ = true;
+        return false;
+    }
+
+    std::array<char, 256> local_;
+    char* used_ = local_.data();
+    bool spilled_ = false;
+    std::string longer_;
+};
+
 struct Conversion {
-    std::string_view flags;
     bool left = false;
+    bool plus = false;
+    bool blank = false;
+    bool alternate = false;
+    bool zero = false;
     std::size_t width = 0;
     std::optional<std::size_t> precision;
     int bits = 16;
     char kind = 0;
-
-    bool has(char flag) const { return flags.find(flag) != std::string_view::npos; }
 };
 
 // What is left of a format and of its values.
@@ -32,16 +73,18 @@ struct Cursor {
 
     bool skip(char c)
     {
-        const bool found = format.starts_with(c);
+        const bool found = !format.empty() && format.front() == c;
         format.remove_prefix(found ? 1 : 0);
         return found;
     }
 
-    std::string_view take(std::size_t count)
+    char take_one()
     {
-        const std::string_view taken = format.substr(0, count);
-        format.remove_prefix(taken.size());
-        return taken;
+        if (format.empty())
+            return '\0';
+        const char c = format.front();
+        format.remove_prefix(1);
+        return c;
     }
 
     template <typename T>
@@ -62,17 +105,46 @@ std::int64_t read_count(Cursor& cursor)
         return count ? std::clamp(*count, -kWidestField, kWidestField) : 0;
     }
     std::int64_t count = 0;
-    for (const char digit : cursor.take(cursor.format.find_first_not_of("0123456789")))
-        count = std::min(count * 10 + (digit - '0'), kWidestField);
+    while (!cursor.format.empty() && is_digit(cursor.format.front()))
+        count = std::min(count * 10 + (cursor.take_one() - '0'), kWidestField);
     return count;
+}
+
+// True while the cursor stands on a flag.
+bool read_flag(Cursor& cursor, Conversion& conversion)
+{
+    if (cursor.format.empty())
+        return false;
+    switch (cursor.format.front()) {
+    case '-':
+        conversion.left = true;
+        break;
+    case '+':
+        conversion.plus = true;
+        break;
+    case ' ':
+        conversion.blank = true;
+        break;
+    case '#':
+        conversion.alternate = true;
+        break;
+    case '0':
+        conversion.zero = true;
+        break;
+    default:
+        return false;
+    }
+    cursor.format.remove_prefix(1);
+    return true;
 }
 
 Conversion read_conversion(Cursor& cursor)
 {
     Conversion conversion;
-    conversion.flags = cursor.take(cursor.format.find_first_not_of("-+ #0"));
+    while (read_flag(cursor, conversion)) {
+    }
     const std::int64_t width = read_count(cursor);
-    conversion.left = width < 0 || conversion.has('-');
+    conversion.left = conversion.left || width < 0;
     conversion.width = static_cast<std::size_t>(std::abs(width));
     if (cursor.skip('.')) {
         if (const std::int64_t precision = read_count(cursor); precision >= 0)
@@ -82,37 +154,41 @@ Conversion read_conversion(Cursor& cursor)
         conversion.bits = cursor.skip('l') ? 64 : 32;
     else
         cursor.skip('h');
-    const std::string_view kind = cursor.take(1);
-    conversion.kind = kind.empty() ? '\0' : kind.front();
+    conversion.kind = cursor.take_one();
     return conversion;
 }
 
 // Lays out prefix, zeros and body in the conversion's field.
-void append_field(std::string& out, const Conversion& conversion, std::string_view prefix, std::size_t zeros,
+void append_field(Output& out, const Conversion& conversion, std::string_view prefix, std::size_t zeros,
                   std::string_view body)
 {
     const std::size_t length = prefix.size() + zeros + body.size();
     const std::size_t blanks = std::max(conversion.width, length) - length;
-    out.append(conversion.left ? 0 : blanks, ' ');
-    out.append(prefix).append(zeros, '0').append(body);
-    out.append(conversion.left ? blanks : 0, ' ');
+    if (blanks != 0 && !conversion.left)
+        out.append(blanks, ' ');
+    out.append(prefix);
+    if (zeros != 0)
+        out.append(zeros, '0');
+    out.append(body);
+    if (blanks != 0 && conversion.left)
+        out.append(blanks, ' ');
 }
 
 std::size_t zeros_to_fill(const Conversion& conversion, std::size_t length)
 {
-    return conversion.has('0') && !conversion.left ? std::max(conversion.width, length) - length : 0;
+    return conversion.zero && !conversion.left ? std::max(conversion.width, length) - length : 0;
 }
 
 std::string_view sign_of(const Conversion& conversion, bool negative)
 {
     if (negative)
         return "-";
-    if (conversion.has('+'))
+    if (conversion.plus)
         return "+";
-    return conversion.has(' ') ? " " : "";
+    return conversion.blank ? " " : "";
 }
 
-void append_integer(std::string& out, const Conversion& conversion, std::int64_t value)
+void append_integer(Output& out, const Conversion& conversion, std::int64_t value)
 {
     const int unused = 64 - conversion.bits;
     const std::uint64_t at_top = static_cast<std::uint64_t>(value) << unused;
@@ -120,61 +196,93 @@ void append_integer(std::string& out, const Conversion& conversion, std::int64_t
     const bool negative = is_signed && static_cast<std::int64_t>(at_top) < 0;
     const std::uint64_t magnitude = (negative ? 0 - at_top : at_top) >> unused;
 
-    const bool hexadecimal = to_lower(conversion.kind) == 'x';
+    const bool hexadecimal = conversion.kind == 'x' || conversion.kind == 'X';
     const int base = hexadecimal ? 16 : conversion.kind == 'o' ? 8 : 10;
+    // One place in front for the zero that "#" puts before octal digits.
     std::array<char, 24> buffer{};
-    std::string digits(buffer.data(), std::to_chars(buffer.begin(), buffer.end(), magnitude, base).ptr);
+    char* const first = buffer.data() + 1;
+    char* const end = std::to_chars(first, buffer.data() + buffer.size(), magnitude, base).ptr;
     if (conversion.kind == 'X')
-        digits = to_upper(digits);
+        std::transform(first, end, first, [](char c) { return to_upper(c); });
+    std::string_view digits(first, end);
     if (magnitude == 0 && conversion.precision == 0U)
-        digits.clear();
+        digits = {};
 
     std::string_view prefix = is_signed ? sign_of(conversion, negative) : "";
-    if (conversion.has('#') && hexadecimal && magnitude != 0)
+    if (conversion.alternate && hexadecimal && magnitude != 0)
         prefix = conversion.kind == 'X' ? "0X" : "0x";
-    if (conversion.has('#') && base == 8 && digits != "0")
-        digits.insert(0, 1, '0');
+    if (conversion.alternate && base == 8 && digits != "0") {
+        buffer.front() = '0';
+        digits = std::string_view(buffer.data(), digits.size() + 1);
+    }
 
     const std::size_t zeros = conversion.precision ? std::max(*conversion.precision, digits.size()) - digits.size()
                                                    : zeros_to_fill(conversion, prefix.size() + digits.size());
     append_field(out, conversion, prefix, zeros, digits);
 }
 
-void append_real(std::string& out, const Conversion& conversion, double value)
+void append_real(Output& out, const Conversion& conversion, double value)
 {
-    constexpr std::size_t kDefaultPrecision = 6;
-    constexpr std::size_t kLongestWholePart = 320;
+    constexpr int kDefaultPrecision = 6;
+    constexpr std::size_t kUsualDigits = 384;
 
-    const std::string format = std::string(conversion.has('#') ? "%#.*" : "%.*") + conversion.kind;
-    const std::size_t precision = conversion.precision.value_or(kDefaultPrecision);
-    std::string digits(kLongestWholePart + precision, '\0');
-    digits.resize(static_cast<std::size_t>(
-        std::snprintf(digits.data(), digits.size(), format.c_str(), static_cast<int>(precision), std::abs(value))));
+    using Spec = std::array<char, 6>;
+    const Spec spec =
+        conversion.alternate ? Spec{'%', '#', '.', '*', conversion.kind} : Spec{'%', '.', '*', conversion.kind};
+    const int precision = conversion.precision ? static_cast<int>(*conversion.precision) : kDefaultPrecision;
+    const double magnitude = std::abs(value);
+    std::array<char, kUsualDigits> buffer;
+    const auto length =
+        static_cast<std::size_t>(std::snprintf(buffer.data(), buffer.size(), spec.data(), precision, magnitude));
+    std::string longer;
+    std::string_view digits(buffer.data(), std::min(length, buffer.size()));
+    if (length >= buffer.size()) {
+        longer.resize(length + 1);
+        std::snprintf(longer.data(), longer.size(), spec.data(), precision, magnitude);
+        digits = std::string_view(longer.data(), length);
+    }
 
     const std::string_view sign = sign_of(conversion, std::signbit(value));
     const std::size_t zeros = std::isfinite(value) ? zeros_to_fill(conversion, sign.size() + digits.size()) : 0;
     append_field(out, conversion, sign, zeros, digits);
 }
 
-void append_conversion(std::string& out, Cursor& cursor)
+void append_conversion(Output& out, Cursor& cursor)
 {
     const Conversion conversion = read_conversion(cursor);
-    const auto is_one_of = [&](std::string_view kinds) { return kinds.find(conversion.kind) != std::string::npos; };
-
-    if (conversion.kind == '%') {
-        out += '%';
-    } else if (conversion.kind == 's') {
+    switch (conversion.kind) {
+    case '%':
+        out.append(1, '%');
+        break;
+    case 's':
         if (const auto* text = cursor.next_value<std::string_view>())
             append_field(out, conversion, "", 0, text->substr(0, conversion.precision.value_or(text->size())));
-    } else if (conversion.kind == 'c') {
-        if (const auto* code = cursor.next_value<std::int64_t>())
-            append_field(out, conversion, "", 0, std::string(1, static_cast<char>(*code)));
-    } else if (is_one_of("diuoxX")) {
+        break;
+    case 'c':
+        if (const auto* code = cursor.next_value<std::int64_t>()) {
+            const char character = static_cast<char>(*code);
+            append_field(out, conversion, "", 0, std::string_view(&character, 1));
+        }
+        break;
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
         if (const auto* number = cursor.next_value<std::int64_t>())
             append_integer(out, conversion, *number);
-    } else if (is_one_of("eEfgG")) {
+        break;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'g':
+    case 'G':
         if (const auto* number = cursor.next_value<double>())
             append_real(out, conversion, *number);
+        break;
+    default:
+        break;
     }
 }
 
@@ -182,14 +290,16 @@ void append_conversion(std::string& out, Cursor& cursor)
 
 std::string pc_vformat(std::string_view format, std::span<const FormatArg> args)
 {
-    std::string out;
+    Output out;
     Cursor cursor{format, args};
     while (!cursor.format.empty()) {
-        out += cursor.take(cursor.format.find('%'));
+        const std::size_t text = std::min(cursor.format.find('%'), cursor.format.size());
+        out.append(cursor.format.substr(0, text));
+        cursor.format.remove_prefix(text);
         if (cursor.skip('%'))
             append_conversion(out, cursor);
     }
-    return out;
+    return std::move(out).take();
 }
 
 } // namespace kaldran

@@ -41,15 +41,22 @@ std::optional<DasmSymbol> LoadedProgram::data_at(WordAddress address) const
     return variable != nullptr ? std::optional(DasmSymbol{variable->name, WordAddress(variable->value)}) : std::nullopt;
 }
 
+FunctionSym* LoadedProgram::function_holding(WordAddress address) const
+{
+    if (!function_ || function_->first != address)
+        function_ = {address, sym_function_at(address)};
+    return function_->second;
+}
+
 std::optional<DasmSymbol> LoadedProgram::function_at(WordAddress address) const
 {
-    const FunctionSym* function = sym_function_at(address);
+    const FunctionSym* function = function_holding(address);
     return function != nullptr ? std::optional(DasmSymbol{function->name, function->start}) : std::nullopt;
 }
 
 std::optional<std::string> LoadedProgram::label_at(WordAddress address) const
 {
-    return name_of(sym_label_at(sym_function_at(address), address));
+    return name_of(sym_label_at(function_holding(address), address));
 }
 
 std::optional<std::string> LoadedProgram::local_at_offset(WordAddress address, int offset) const

@@ -45,14 +45,19 @@ EvalValue expr_member_place(const EvalValue& structure, const VariableSym& membe
             .tag = ctype_tag(member)};
 }
 
+ExprNode expr_leaf(const EvalValue& fields)
+{
+    ExprNode node;
+    static_cast<EvalValue&>(node) = fields;
+    node.generation = sym_generation();
+    if (fields.function)
+        node.pin = fields.function->pin;
+    return node;
+}
+
 ExprTree expr_alloc_node(const EvalValue& fields)
 {
-    auto node = std::make_unique<ExprNode>();
-    static_cast<EvalValue&>(*node) = fields;
-    node->generation = sym_generation();
-    if (fields.function)
-        node->pin = fields.function->pin;
-    return node;
+    return std::make_unique<ExprNode>(expr_leaf(fields));
 }
 
 ExprTree expr_copy_tree(const ExprNode& tree)
@@ -80,7 +85,12 @@ ExprTree expr_constant_node(std::uint32_t value, CTypeWord type)
 
 ExprTree expr_memory_node(WordAddress address, CTypeWord type, std::uint32_t bits, std::int16_t page)
 {
-    return expr_alloc_node({.op = MEMDATA, .type = type, .bits = bits, .value = address.value, .page = page});
+    return std::make_unique<ExprNode>(expr_memory_leaf(address, type, bits, page));
+}
+
+ExprNode expr_memory_leaf(WordAddress address, CTypeWord type, std::uint32_t bits, std::int16_t page)
+{
+    return expr_leaf({.op = MEMDATA, .type = type, .bits = bits, .value = address.value, .page = page});
 }
 
 ExprTree expr_register_node(std::size_t row)

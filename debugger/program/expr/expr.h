@@ -68,10 +68,13 @@ struct ExprNode : EvalValue {
 
 // A node without operands.
 ExprTree expr_alloc_node(const EvalValue& fields);
+ExprNode expr_leaf(const EvalValue& fields);
 ExprTree expr_copy_tree(const ExprNode& tree);
 
 ExprTree expr_constant_node(std::uint32_t value, CTypeWord type = BasicType::Int);
 ExprTree expr_memory_node(WordAddress address, CTypeWord type, std::uint32_t bits = kScalarBits, std::int16_t page = 0);
+// The same node, for one evaluation on the spot.
+ExprNode expr_memory_leaf(WordAddress address, CTypeWord type, std::uint32_t bits = kScalarBits, std::int16_t page = 0);
 ExprTree expr_register_node(std::size_t row);
 
 // The operator applied to its operands, which are converted as C demands; null, after a message, when they do not

@@ -1,25 +1,42 @@
 #include "debugger/views/disassembler/disassembler.h"
 
 #include "debugger/views/disassembler/operand_text.h"
-#include "platform/format.h"
+
+#include <string>
 
 namespace kaldran::debugger {
 namespace {
 
+constexpr std::size_t kLabelColumn = 10;
+constexpr std::size_t kMnemonicColumn = 7;
+// Room for all but the longest lines, so that a line is put together without moving.
+constexpr std::size_t kUsualLine = 64;
+
 // The mnemonic column is seven wide. A mnemonic that fills it (LDINLUF) still needs a blank before its operands.
-std::string line(std::string_view mnemonic, std::string_view operands = {})
+void line(std::string& text, std::string_view mnemonic, std::string_view operands = {})
 {
-    return operands.empty() ? pc_format("%-7s", mnemonic) : pc_format("%-6s %s", mnemonic, operands);
+    const std::size_t start = text.size();
+    text.append(mnemonic);
+    if (operands.empty()) {
+        text.resize(std::max(text.size(), start + kMnemonicColumn), ' ');
+        return;
+    }
+    text.resize(std::max(text.size(), start + kMnemonicColumn - 1), ' ');
+    text.append(1, ' ').append(operands);
 }
 
-std::string line(const DasmInstruction& insn, std::string_view operands = {})
+void line(std::string& text, const DasmInstruction& insn, std::string_view operands = {})
 {
-    return line(mnemonic_name(insn.row.mnemonic), operands);
+    line(text, mnemonic_name(insn.row.mnemonic), operands);
 }
 
-std::string list(const std::string& first, const auto&... rest)
+std::string list(std::string_view first, const auto&... rest)
 {
-    return (first + ... + ("," + rest));
+    std::string text;
+    text.reserve((first.size() + ... + (1 + std::string_view(rest).size())));
+    text.append(first);
+    ((text += ',', text += rest), ...);
+    return text;
 }
 
 std::string with_destination(const DasmInstruction& insn, const std::string& sources)
@@ -27,19 +44,23 @@ std::string with_destination(const DasmInstruction& insn, const std::string& sou
     return list(sources, dasm_put_reg(insn.word.main_register()));
 }
 
-std::string pair(const DasmInstruction& insn, std::string_view first, std::string_view second)
+void pair(std::string& text, const DasmInstruction& insn, std::string_view first, std::string_view second)
 {
-    return line(insn, pc_format("%s || %s %s", first, mnemonic_name(insn.row.second), second));
+    const std::string_view second_mnemonic = mnemonic_name(insn.row.second);
+    std::string operands;
+    operands.reserve(first.size() + second_mnemonic.size() + second.size() + 5);
+    operands.append(first).append(" || ").append(second_mnemonic).append(1, ' ').append(second);
+    line(text, insn, operands);
 }
 
 std::string dasm_put_mnem_cond(const DasmInstruction& insn, unsigned condition, bool delayed = false)
 {
-    return pc_format("%s%s%s", mnemonic_name(insn.row.mnemonic), DasmCondNames[condition], delayed ? "D" : "");
+    return std::string(mnemonic_name(insn.row.mnemonic)).append(DasmCondNames[condition]).append(delayed ? "D" : "");
 }
 
 std::string dasm_put_mnem_delayed(const DasmInstruction& insn, bool delayed)
 {
-    return pc_format("%s%s", mnemonic_name(insn.row.mnemonic), delayed ? "D" : "");
+    return std::string(mnemonic_name(insn.row.mnemonic)).append(delayed ? "D" : "");
 }
 
 // DB, TRAP, RETI and RETS leave out the condition "always".
@@ -50,160 +71,162 @@ std::string mnemonic_with_any_condition(const DasmInstruction& insn, bool delaye
                                          : dasm_put_mnem_cond(insn, condition, delayed);
 }
 
-std::string dasm_fmt_word(const DasmInstruction& insn)
+void dasm_fmt_word(std::string& text, const DasmInstruction& insn)
 {
-    return pc_format(".word 0%lxH", insn.word);
+    text.append(".word ").append(dasm_hex_number(insn.word.value));
 }
 
-std::string dasm_fmt_int2(const DasmInstruction& insn)
+void dasm_fmt_int2(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, with_destination(insn, dasm_put_operand(insn)));
+    return line(text, insn, with_destination(insn, dasm_put_operand(insn)));
 }
 
-std::string dasm_fmt_flt2(const DasmInstruction& insn)
+void dasm_fmt_flt2(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, with_destination(insn, dasm_put_float_operand(insn)));
+    return line(text, insn, with_destination(insn, dasm_put_float_operand(insn)));
 }
 
-std::string dasm_fmt_ldi(const DasmInstruction& insn)
+void dasm_fmt_ldi(std::string& text, const DasmInstruction& insn)
 {
     if (insn.word.operand_mode() == OperandMode::Immediate && insn.word.main_register() == kRegDp)
-        return line("LDP", pc_format("0%lxH", insn.word.bits(7, 0) << 16));
-    return dasm_fmt_int2(insn);
+        return line(text, "LDP", dasm_hex_number(insn.word.bits(7, 0) << 16));
+    return dasm_fmt_int2(text, insn);
 }
 
-std::string dasm_fmt_ldi_cond(const DasmInstruction& insn)
+void dasm_fmt_ldi_cond(std::string& text, const DasmInstruction& insn)
 {
-    return line(dasm_put_mnem_cond(insn, insn.word.load_condition()), with_destination(insn, dasm_put_operand(insn)));
+    return line(text, dasm_put_mnem_cond(insn, insn.word.load_condition()),
+                with_destination(insn, dasm_put_operand(insn)));
 }
 
-std::string dasm_fmt_ldf_cond(const DasmInstruction& insn)
+void dasm_fmt_ldf_cond(std::string& text, const DasmInstruction& insn)
 {
-    return line(dasm_put_mnem_cond(insn, insn.word.load_condition()),
+    return line(text, dasm_put_mnem_cond(insn, insn.word.load_condition()),
                 with_destination(insn, dasm_put_float_operand(insn)));
 }
 
-std::string dasm_fmt_store(const DasmInstruction& insn)
+void dasm_fmt_store(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, list(dasm_put_reg(insn.word.main_register()), dasm_put_operand(insn)));
+    return line(text, insn, list(dasm_put_reg(insn.word.main_register()), dasm_put_operand(insn)));
 }
 
-std::string dasm_fmt_stack(const DasmInstruction& insn)
+void dasm_fmt_stack(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, dasm_put_reg(insn.word.main_register()));
+    return line(text, insn, dasm_put_reg(insn.word.main_register()));
 }
 
-std::string dasm_fmt_rpts(const DasmInstruction& insn)
+void dasm_fmt_rpts(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, dasm_put_operand(insn));
+    return line(text, insn, dasm_put_operand(insn));
 }
 
 constexpr auto dasm_fmt_rotate = dasm_fmt_stack;
 constexpr auto dasm_fmt_iack = dasm_fmt_rpts;
 
-std::string dasm_fmt_idle(const DasmInstruction& insn)
+void dasm_fmt_idle(std::string& text, const DasmInstruction& insn)
 {
     switch (insn.word.value) {
     case kIdle2Word:
-        return line(mnemonic_name(Mnemonic::Idle2));
+        return line(text, mnemonic_name(Mnemonic::Idle2));
     case kMaxspeedWord:
-        return line(mnemonic_name(Mnemonic::Maxspeed));
+        return line(text, mnemonic_name(Mnemonic::Maxspeed));
     case kLopowerWord:
-        return line(mnemonic_name(Mnemonic::Lopower));
+        return line(text, mnemonic_name(Mnemonic::Lopower));
     default:
-        return line(insn);
+        return line(text, insn);
     }
 }
 
-std::string dasm_fmt_nop(const DasmInstruction& insn)
+void dasm_fmt_nop(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, insn.word.operand_mode() == OperandMode::Indirect ? dasm_put_operand(insn) : "");
+    return line(text, insn, insn.word.operand_mode() == OperandMode::Indirect ? dasm_put_operand(insn) : "");
 }
 
-std::string dasm_fmt_arith3(const DasmInstruction& insn)
+void dasm_fmt_arith3(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, with_destination(insn, dasm_put_3op(insn)));
+    return line(text, insn, with_destination(insn, dasm_put_3op(insn)));
 }
 
-std::string dasm_fmt_cmp3(const DasmInstruction& insn)
+void dasm_fmt_cmp3(std::string& text, const DasmInstruction& insn)
 {
-    return line(insn, dasm_put_3op(insn));
+    return line(text, insn, dasm_put_3op(insn));
 }
 
-std::string dasm_fmt_long(const DasmInstruction& insn)
+void dasm_fmt_long(std::string& text, const DasmInstruction& insn)
 {
     if (insn.row.mnemonic == Mnemonic::Rptb)
-        return line(insn, pc_format("0%lxH", insn.word.long_target()));
+        return line(text, insn, dasm_hex_number(insn.word.long_target().value));
     const bool delayed = insn.row.mnemonic == Mnemonic::Br && insn.word.is_long_delayed();
-    return line(dasm_put_mnem_delayed(insn, delayed), dasm_put_address(insn.word.long_target(), insn.program));
+    return line(text, dasm_put_mnem_delayed(insn, delayed), dasm_put_address(insn.word.long_target(), insn.program));
 }
 
-std::string dasm_fmt_bcond(const DasmInstruction& insn)
+void dasm_fmt_bcond(std::string& text, const DasmInstruction& insn)
 {
     const bool delayed = dasm_is_delayed(insn.word.value);
-    return line(dasm_put_mnem_cond(insn, insn.word.condition(), delayed), dasm_put_target(insn, delayed));
+    return line(text, dasm_put_mnem_cond(insn, insn.word.condition(), delayed), dasm_put_target(insn, delayed));
 }
 
-std::string dasm_fmt_dbcond(const DasmInstruction& insn)
+void dasm_fmt_dbcond(std::string& text, const DasmInstruction& insn)
 {
     const bool delayed = insn.word.is_delayed();
-    return line(mnemonic_with_any_condition(insn, delayed),
+    return line(text, mnemonic_with_any_condition(insn, delayed),
                 list(dasm_put_reg(kRegAr0 + insn.word.loop_auxiliary()), dasm_put_target(insn, delayed)));
 }
 
-std::string dasm_fmt_trap(const DasmInstruction& insn)
+void dasm_fmt_trap(std::string& text, const DasmInstruction& insn)
 {
-    return line(mnemonic_with_any_condition(insn), pc_format("%d", insn.word.trap_number()));
+    return line(text, mnemonic_with_any_condition(insn), std::to_string(insn.word.trap_number()));
 }
 
-std::string dasm_fmt_retcond(const DasmInstruction& insn)
+void dasm_fmt_retcond(std::string& text, const DasmInstruction& insn)
 {
-    return line(mnemonic_with_any_condition(insn));
+    return line(text, mnemonic_with_any_condition(insn));
 }
 
-std::string dasm_fmt_ld_st(const DasmInstruction& insn)
+void dasm_fmt_ld_st(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
-    return pair(insn, list(low, a), list(c, high));
+    return pair(text, insn, list(low, a), list(c, high));
 }
 
 constexpr auto dasm_fmt_unary_st = dasm_fmt_ld_st;
 
-std::string dasm_fmt_st_st(const DasmInstruction& insn)
+void dasm_fmt_st_st(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
-    return pair(insn, list(c, high), list(a, low));
+    return pair(text, insn, list(c, high), list(a, low));
 }
 
-std::string dasm_fmt_ld_ld(const DasmInstruction& insn)
+void dasm_fmt_ld_ld(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
-    return pair(insn, list(high, b), list(low, a));
+    return pair(text, insn, list(high, b), list(low, a));
 }
 
-std::string dasm_fmt_par_shift_st(const DasmInstruction& insn)
+void dasm_fmt_par_shift_st(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
-    return pair(insn, list(b, low, a), list(c, high));
+    return pair(text, insn, list(b, low, a), list(c, high));
 }
 
-std::string dasm_fmt_arith3_st(const DasmInstruction& insn)
+void dasm_fmt_arith3_st(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
-    return pair(insn, list(low, b, a), list(c, high));
+    return pair(text, insn, list(low, b, a), list(c, high));
 }
 
-std::string dasm_fmt_mpy_addsub(const DasmInstruction& insn)
+void dasm_fmt_mpy_addsub(std::string& text, const DasmInstruction& insn)
 {
     const auto [a, b, c, high, low] = dasm_par_operands(insn);
     const std::string factors[] = {list(low, high), list(b, high), list(c, b), list(high, b)};
     const std::string terms[] = {list(c, b), list(c, low), list(low, high), list(low, c)};
     const unsigned pattern = insn.word.multiply_pattern();
-    return pair(insn, list(factors[pattern], dasm_put_reg(insn.word.multiply_destination())),
+    return pair(text, insn, list(factors[pattern], dasm_put_reg(insn.word.multiply_destination())),
                 list(terms[pattern], dasm_put_reg(insn.word.add_destination())));
 }
 
-using DasmFormatHandler = std::string (*)(const DasmInstruction&);
+// Each puts its instruction after the label column.
+using DasmFormatHandler = void (*)(std::string& text, const DasmInstruction&);
 
 // Indexed by DasmClass.
 constexpr std::array<DasmFormatHandler, kDasmClassCount> kFormatHandlers = {
@@ -220,8 +243,14 @@ std::string dasm_format_insn(std::uint32_t word, WordAddress address, const Dasm
 {
     const DasmInstruction insn{
         {word}, dasm_is_instruction(word) ? dasm_decode(word) : DasmDecodeRow{}, address, program};
-    const auto label = dasm_addr_text(address, false, program);
-    return pc_format("%-10s%s", label ? *label + ":" : "", kFormatHandlers[insn.row.format](insn)).substr(0, width);
+    std::optional<std::string> label = dasm_addr_text(address, false, program);
+    std::string text = label ? std::move(label->append(1, ':')) : std::string();
+    text.reserve(kUsualLine);
+    text.resize(std::max(text.size(), kLabelColumn), ' ');
+    kFormatHandlers[insn.row.format](text, insn);
+    if (text.size() > width)
+        text.resize(width);
+    return text;
 }
 
 } // namespace kaldran::debugger

@@ -14,7 +14,10 @@ struct DasmInstruction {
     const DasmProgram& program;
 };
 
-std::string dasm_put_reg(unsigned code);
+// A number as the assembler writes it in hexadecimal: a 0, at least `digits` lower-case digits, and an H.
+std::string dasm_hex_number(std::uint32_t value, int digits = 1);
+
+std::string_view dasm_put_reg(unsigned code);
 std::string dasm_put_indirect(const DasmInstruction& insn, IndirectOperand operand);
 
 // The operand that the G field and bits 15..0 name.
@@ -32,9 +35,9 @@ std::string dasm_put_address(WordAddress address, const DasmProgram& program);
 
 // The fields of a parallel instruction.
 struct DasmParallelOperands {
-    std::string a;
-    std::string b;
-    std::string c;
+    std::string_view a;
+    std::string_view b;
+    std::string_view c;
     std::string high;
     std::string low;
 };
