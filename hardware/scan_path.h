@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -60,6 +61,17 @@ struct ScanField {
     std::uint16_t top = 0;
     std::uint32_t held = 0; // the bits of the register that the path holds
 };
+
+// A value with its bits in the opposite order, as the path holds a register's bits.
+constexpr std::uint64_t scan_bits_reversed(std::uint64_t value)
+{
+    value = (value >> 1 & 0x5555'5555'5555'5555) | (value & 0x5555'5555'5555'5555) << 1;
+    value = (value >> 2 & 0x3333'3333'3333'3333) | (value & 0x3333'3333'3333'3333) << 2;
+    value = (value >> 4 & 0x0F0F'0F0F'0F0F'0F0F) | (value & 0x0F0F'0F0F'0F0F'0F0F) << 4;
+    value = (value >> 8 & 0x00FF'00FF'00FF'00FF) | (value & 0x00FF'00FF'00FF'00FF) << 8;
+    value = (value >> 16 & 0x0000'FFFF'0000'FFFF) | (value & 0x0000'FFFF'0000'FFFF) << 16;
+    return std::rotl(value, 32);
+}
 
 constexpr unsigned kScanControlBits = 9;
 constexpr unsigned kScanResetBit = 0;       // set: the next clocking command resets the processor

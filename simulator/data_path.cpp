@@ -73,16 +73,6 @@ using Mirror = std::array<std::uint64_t, kImageLongs + 1>;
 
 static_assert(kImageLongs * sizeof(std::uint64_t) == sizeof(ScanImage));
 
-constexpr std::uint64_t reversed(std::uint64_t value)
-{
-    value = (value >> 1 & 0x5555'5555'5555'5555) | (value & 0x5555'5555'5555'5555) << 1;
-    value = (value >> 2 & 0x3333'3333'3333'3333) | (value & 0x3333'3333'3333'3333) << 2;
-    value = (value >> 4 & 0x0F0F'0F0F'0F0F'0F0F) | (value & 0x0F0F'0F0F'0F0F'0F0F) << 4;
-    value = (value >> 8 & 0x00FF'00FF'00FF'00FF) | (value & 0x00FF'00FF'00FF'00FF) << 8;
-    value = (value >> 16 & 0x0000'FFFF'0000'FFFF) | (value & 0x0000'FFFF'0000'FFFF) << 16;
-    return std::rotl(value, 32);
-}
-
 // Long n of the mirror is the image's long kImageLongs - 1 - n, turned.
 std::uint64_t image_long(const ScanImage& image, unsigned n)
 {
@@ -115,7 +105,7 @@ const Mirror& mirror_of(const ScanImage& image, const Layout& layout)
         const std::uint64_t bits = image_long(image, n);
         if (bits != image_long(last.image, n)) {
             set_image_long(last.image, n, bits);
-            last.mirror[n] = reversed(bits);
+            last.mirror[n] = scan_bits_reversed(bits);
         }
     });
     return last.mirror;
@@ -130,7 +120,7 @@ ScanImage image_of(const Mirror& mirror, const Layout& layout)
     layout.for_each_long([&](unsigned n) {
         if (mirror[n] != last.mirror[n]) {
             last.mirror[n] = mirror[n];
-            set_image_long(last.image, n, reversed(mirror[n]));
+            set_image_long(last.image, n, scan_bits_reversed(mirror[n]));
         }
         set_image_long(image, n, image_long(last.image, n));
     });

@@ -43,15 +43,6 @@ TgtReadAhead read_ahead(TextWindow& window, int rows)
     return {shown.first, static_cast<std::uint32_t>(rows), static_cast<std::uint16_t>(shown.page)};
 }
 
-// The word as eight hexadecimal digits.
-std::string word_text(std::uint32_t word)
-{
-    std::string text(kWordDigits, '0');
-    for (auto digit = text.rbegin(); digit != text.rend(); ++digit, word >>= 4)
-        *digit = "0123456789abcdef"[word & 0xF];
-    return text;
-}
-
 // Takes the mnemonic and the operands from a row's text.
 std::string without_label(std::string_view text)
 {
@@ -142,7 +133,7 @@ bool view_dasm_fill_row(TextWindow& window, int row, const LoadedProgram& progra
     const bool changed = instruction.last_value != value || instruction.value != text;
     instruction.last_value = value;
     instruction.value = std::move(text);
-    word.value = word_text(static_cast<std::uint32_t>(read.value.value));
+    word.value = pc_format("%08lx", read.value.value);
     return view_dasm_row_marker(window, row) || changed;
 }
 

@@ -1,5 +1,6 @@
 // The requests that work on the emulator memory alone. None changes anything unless all of it lies inside.
 #include "debugger/target/scan/handlers.h"
+#include "hardware/scan_path.h"
 #include "platform/allocation.h"
 
 #include <algorithm>
@@ -132,26 +133,19 @@ void copy_entries(std::span<std::uint16_t> memory, const ScatterEnd& from, const
 constexpr unsigned kPieceBits = 32;
 constexpr std::size_t kWindowWords = 4;
 
+// The emulator memory is taken four words at a time, as a 64-bit number in the PC's byte order.
+static_assert(std::endian::native == std::endian::little);
+
 [[gnu::always_inline]] inline std::uint64_t window_at(const std::uint16_t* words)
 {
     std::uint64_t window = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&window, words, sizeof window);
-    } else {
-        for (std::size_t i = 0; i < kWindowWords; ++i)
-            window |= std::uint64_t{words[i]} << i * kScanWordBits;
-    }
+    std::memcpy(&window, words, sizeof window);
     return window;
 }
 
 [[gnu::always_inline]] inline void put_window(std::uint16_t* words, std::uint64_t window)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(words, &window, sizeof window);
-    } else {
-        for (std::size_t i = 0; i < kWindowWords; ++i)
-            words[i] = static_cast<std::uint16_t>(window >> i * kScanWordBits);
-    }
+    std::memcpy(words, &window, sizeof window);
 }
 
 [[gnu::always_inline]] inline std::uint64_t low_bits(unsigned count)
@@ -160,21 +154,16 @@ constexpr std::size_t kWindowWords = 4;
 }
 
 // The lowest `count` bits in the opposite order.
-[[gnu::always_inline]] inline std::uint32_t reversed_bits(std::uint32_t piece, unsigned count)
+[[gnu::always_inline]] inline std::uint64_t reversed_bits(std::uint64_t piece, unsigned count)
 {
-    piece = (piece >> 1 & 0x55555555U) | (piece & 0x55555555U) << 1;
-    piece = (piece >> 2 & 0x33333333U) | (piece & 0x33333333U) << 2;
-    piece = (piece >> 4 & 0x0F0F0F0FU) | (piece & 0x0F0F0F0FU) << 4;
-    piece = (piece >> 8 & 0x00FF00FFU) | (piece & 0x00FF00FFU) << 8;
-    piece = piece >> 16 | piece << 16;
-    return piece >> (kPieceBits - count);
+    return scan_bits_reversed(piece) >> (64 - count);
 }
 
 [[gnu::always_inline]] inline void copy_piece(std::uint16_t* memory, std::uint64_t source, std::uint64_t destination,
                                               unsigned count, bool reversed)
 {
     const std::uint64_t bits = window_at(memory + source / kScanWordBits) >> source % kScanWordBits & low_bits(count);
-    const std::uint64_t piece = reversed ? reversed_bits(static_cast<std::uint32_t>(bits), count) : bits;
+    const std::uint64_t piece = reversed ? reversed_bits(bits, count) : bits;
     std::uint16_t* const words = memory + destination / kScanWordBits;
     const unsigned shift = destination % kScanWordBits;
     put_window(words, (window_at(words) & ~(low_bits(count) << shift)) | piece << shift);
